@@ -1,0 +1,65 @@
+#pragma once
+// A real FTP server on 127.0.0.1 for the tests (pyftpdlib or vsftpd), with a home folder
+// in a temporary folder and a read-only folder inside it; stopped when the object goes.
+
+#include "TFtpClient.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class TFtpTestServer {
+public:
+    enum class TKind { Pyftpdlib, Vsftpd };
+
+    static bool IsInstalled(TKind kind);
+    static QString KindName(TKind kind);
+
+    // Starts the server and waits until its port accepts; throws std::runtime_error otherwise.
+    explicit TFtpTestServer(TKind kind);
+    ~TFtpTestServer();
+
+    TFtpLogin Login() const { return {QStringLiteral("127.0.0.1"), FUser, FPassword, FPort}; }
+    // The same server with a password it refuses.
+    TFtpLogin BadLogin() const;
+    // A folder the user may store into: its local path and the path the server shows.
+    // pyftpdlib starts the session in it ("/"); vsftpd refuses a writable top folder for
+    // anonymous sessions, so there it is "/pub" (its real path when not run as root).
+    QString Home() const { return FHome; }
+    QString RemoteHome() const { return FRemoteHome; }
+    // Creates a folder or a file below the home that the server's sessions may replace
+    // (vsftpd's run under another account than the tests).
+    void PutFolder(const QString& relative) const;
+    void PutFile(const QString& relative, const QByteArray& bytes) const;
+    // A folder inside the home where nothing may be stored (a name relative to the home).
+    static QString ReadOnlyFolder() { return QStringLiteral("ro"); }
+    // Ends the server and every session it has at once.
+    void Kill();
+
+private:
+    void StartPyftpdlib();
+    void StartVsftpd();
+    void Launch(const QString& program, const QStringList& arguments);
+    void WaitUntilAccepting();
+
+    void HandOver(const QString& path) const;
+
+    TKind FKind;
+    QTemporaryDir FDir;
+    QString FHome;
+    QString FRemoteHome;
+    QString FUser;
+    QString FPassword;
+    quint16 FPort = 0;
+    QStringList FLockedFolders;  // read-only for the sessions of a server not run as root
+    int FUid = -1;               // the account of the sessions when it is not ours
+    int FGid = -1;
+    QProcess FProcess;
+};
+
+// The Qt classes of the tests want an application object; this makes one once.
+void EnsureCoreApplication();
+
+}  // namespace testsupport
