@@ -9,7 +9,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(path bin/orvane share/applications/orvane.desktop
+foreach(path bin/orvane bin/orvane-make share/applications/orvane.desktop
              share/icons/hicolor/scalable/apps/orvane.svg
              share/icons/hicolor/scalable/mimetypes/application-x-orvane-project.svg
              share/mime/packages/orvane-project.xml)
