@@ -7,6 +7,8 @@
 #include "TCodePage.h"
 #include "TError.h"
 #include "THugePages.h"
+#include "TLineBreaks.h"
+#include "TStringUtility.h"
 
 namespace {
 
@@ -14,12 +16,6 @@ namespace {
 // needs a line's LF at offset 4094 at the latest: hence the limit of 4093 bytes per line.
 static_assert(TTagExpander::MaxLineBytes == 4096 - 3);
 
-bool IsLineBreak(char c) {
-    return c == '\r' || c == '\n';
-}
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) - 1u < 0x20u;
-}
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
@@ -27,42 +23,7 @@ bool IsLetterOrDigit(char c) {
     return IsLetter(c) || (c >= '0' && c <= '9');
 }
 
-const char* Find(const char* p, const char* end, char c) {
-    if (p >= end) {
-        return end;
-    }
-    const auto* found = static_cast<const char*>(std::memchr(p, c, end - p));
-    return found ? found : end;
-}
-
-// Finds line breaks with memchr. It remembers the next CR and the next LF, so a text with
-// only one kind of break is still read once; positions asked for must not go back.
-class TBreakFinder {
-public:
-    TBreakFinder(const char* begin, const char* end)
-        : FEnd(end), FCr(Find(begin, end, '\r')), FLf(Find(begin, end, '\n')) {}
-
-    // The first CR or LF at or after p, or the end.
-    const char* Next(const char* p) {
-        if (FCr < p) {
-            FCr = Find(p, FEnd, '\r');
-        }
-        if (FLf < p) {
-            FLf = Find(p, FEnd, '\n');
-        }
-        return std::min(FCr, FLf);
-    }
-
-    // Past the break at p: CR LF counts as one.
-    static const char* Skip(const char* p, const char* end) {
-        return p + 1 < end && p[0] == '\r' && p[1] == '\n' ? p + 2 : p + 1;
-    }
-
-private:
-    const char* FEnd;
-    const char* FCr;
-    const char* FLf;
-};
+using TBreakFinder = TLineBreaks<char>;
 
 // The output as it grows: appending is a plain copy into room reserved ahead.
 class TOutput {
@@ -138,8 +99,8 @@ qsizetype LineNumber(const char* begin, const char* lineStart) {
 // break within reach of a line start ends at that break or earlier.
 TExtent MeasureText(const QByteArray& text) {
     const char* begin = text.constData();
-    const char* end = Find(begin, begin + text.size(), '\0');
-    TExtent extent{end - begin, 0, begin != end && !IsLineBreak(end[-1])};
+    const char* end = TBreakFinder::Find(begin, begin + text.size(), '\0');
+    TExtent extent{end - begin, 0, begin != end && !TBreakFinder::IsBreak(end[-1])};
     constexpr qsizetype reach = TTagExpander::MaxLineBytes + 1;
     for (const char* p = begin; end - p >= reach;) {
         const char* lastBreak = FindLastBreak(p, p + reach);
@@ -153,32 +114,16 @@ TExtent MeasureText(const QByteArray& text) {
     return extent;
 }
 
-bool IsAscii(QStringView text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool IsAscii(const QByteArray& bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The code page matches ASCII byte for byte; skipping the converter for ASCII fields
 // keeps pages with many tags fast.
 QByteArray ToAnsi(const QString& text) {
-    return IsAscii(QStringView(text)) ? text.toLatin1() : TCodePage::Encode(text, TCodePage::Ansi);
+    return TCodePage::IsAscii(QStringView(text)) ? text.toLatin1()
+                                                 : TCodePage::Encode(text, TCodePage::Ansi);
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-    return IsAscii(bytes) ? QString::fromLatin1(bytes) : TCodePage::Decode(bytes, TCodePage::Ansi);
+    return TCodePage::IsAscii(bytes) ? QString::fromLatin1(bytes)
+                                     : TCodePage::Decode(bytes, TCodePage::Ansi);
 }
 
 int HexValue(char c) {
@@ -196,7 +141,7 @@ int HexValue(char c) {
 
 // "+" is a space, "%%" a "%", "%XX" the byte XX, all in the bytes of the 8-bit code page.
 QString UrlDecode(const QString& field) {
-    if (IsAscii(QStringView(field)) && !field.contains(u'+') && !field.contains(u'%')) {
+    if (TCodePage::IsAscii(QStringView(field)) && !field.contains(u'+') && !field.contains(u'%')) {
         return field;  // the usual name=value needs no conversion
     }
     const QByteArray bytes = ToAnsi(field);
@@ -346,7 +291,7 @@ public:
 private:
     // Everything up to the next "<" is copied as it is, line breaks as CR LF.
     void CopyText() {
-        const char* stop = Find(FPos, FEnd, '<');
+        const char* stop = TBreakFinder::Find(FPos, FEnd, '<');
         FOut.AppendWithCrLf(FBreaks, FPos, stop);
         FPos = stop;
         if (FPos == FEnd && ReachEnd()) {
@@ -355,7 +300,7 @@ private:
     }
 
     void SkipBlanks() {
-        while (FPos < FEnd && IsBlank(*FPos)) {
+        while (FPos < FEnd && TStringUtility::IsLowBlank(static_cast<unsigned char>(*FPos))) {
             ++FPos;
         }
         if (FPos == FEnd) {

@@ -14,21 +14,10 @@
 #include "TError.h"
 #include "THugePages.h"
 #include "TIntegerParser.h"
+#include "TLineBreaks.h"
+#include "TStringUtility.h"
 
 namespace {
-
-// Trims every character up to U+0020 at both ends; unlike QString::trimmed it keeps
-// the ideographic space and other Unicode blanks that Japanese texts may start with.
-template <typename View>
-View TrimLow(View s) {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && s[end - 1].unicode() <= 0x20)
-        --end;
-    return s.sliced(begin, end - begin);
-}
 
 TMemIniFile::TEncoding WritingEncoding(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xFE"))
@@ -43,42 +32,6 @@ QString DecodeUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding) {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes.first(bytes.size() & ~qsizetype{1}));
 }
-
-// Lines end at CR LF, CR or LF. The next CR and the next LF are remembered, so a file that
-// uses only one of them is not searched to its end for the other on every line.
-class TLineBreaks {
-public:
-    explicit TLineBreaks(QByteArrayView text) : FText(text) {}
-
-    // Calls onLine with every line, the empty one after a final break included.
-    template <typename OnLine>
-    void ForEach(OnLine onLine) {
-        const qsizetype n = FText.size();
-        for (qsizetype start = 0; start <= n;) {
-            const qsizetype end = Next(start);
-            onLine(FText.sliced(start, end - start));
-            const bool crLf = end + 1 < n && FText[end] == '\r' && FText[end + 1] == '\n';
-            start = end + (crLf ? 2 : 1);
-        }
-    }
-
-private:
-    qsizetype Next(qsizetype from) {
-        if (FCr < from)
-            FCr = Find('\r', from);
-        if (FLf < from)
-            FLf = Find('\n', from);
-        return std::min(FCr, FLf);
-    }
-    qsizetype Find(char c, qsizetype from) const {
-        const void* hit = std::memchr(FText.data() + from, c, FText.size() - from);
-        return hit ? static_cast<const char*>(hit) - FText.data() : FText.size();
-    }
-
-    QByteArrayView FText;
-    qsizetype FCr = -1;
-    qsizetype FLf = -1;
-};
 
 // i when `name` is prefix + i (decimal, no leading zeros, in 0..2^31-1), otherwise -1.
 int64_t IndexAfter(QAnyStringView name, const QString& prefix) {
@@ -143,7 +96,12 @@ void TMemIniFile::ParseBytes(bool utf8) {
     const qsizetype skip = !utf8 ? 0 : whole.sliced(3).startsWith(bom) ? 6 : 3;
     const QByteArrayView bytes = whole.sliced(skip);
     QByteArray other;
-    TLineBreaks(bytes).ForEach([&other](QByteArrayView line) {
+    const auto forEachLine = [bytes](auto onLine) {
+        TLineBreaks<char>(bytes.begin(), bytes.end())
+            .ForEach(
+                [&](const char* begin, const char* end) { onLine(QByteArrayView(begin, end)); });
+    };
+    forEachLine([&other](QByteArrayView line) {
         if (!TCodePage::IsAscii(line)) {
             other += line;
             other += '\n';
@@ -156,7 +114,7 @@ void TMemIniFile::ParseBytes(bool utf8) {
     other.clear();
     TSection* current = nullptr;
     qsizetype decoded = 0;
-    TLineBreaks(bytes).ForEach([&](QByteArrayView line) {
+    forEachLine([&](QByteArrayView line) {
         if (TCodePage::IsAscii(line)) {
             ParseLine(QLatin1StringView(line.data(), line.size()), current);
             return;
@@ -169,26 +127,22 @@ void TMemIniFile::ParseBytes(bool utf8) {
 
 void TMemIniFile::ParseText() {
     TSection* current = nullptr;
-    const QStringView text(FText);
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start <= n) {
-        qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        ParseLine(text.sliced(start, end - start), current);
-        start = end + ((end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n') ? 2 : 1);
-    }
+    const char16_t* text = QStringView(FText).utf16();
+    TLineBreaks<char16_t>(text, text + FText.size())
+        .ForEach([&](const char16_t* begin, const char16_t* end) {
+            ParseLine(QStringView(begin, end), current);
+        });
 }
 
 template <typename View>
 void TMemIniFile::ParseLine(View raw, TSection*& current) {
-    const View line = TrimLow(raw);
+    const View line = TStringUtility::TrimLow(raw);
     if (line.isEmpty() || line.startsWith(u';'))
         return;
     if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
         // A repeated section opens a new one; reading and writing use the last.
-        FSections.push_back(TSection{TText(TrimLow(line.sliced(1, line.size() - 2))), {}, {}});
+        FSections.push_back(
+            TSection{TText(TStringUtility::TrimLow(line.sliced(1, line.size() - 2))), {}, {}});
         current = &FSections.back();
         FLastSection.insert(Fold(current->Name.View()), FSections.size() - 1);
         return;
@@ -199,8 +153,8 @@ void TMemIniFile::ParseLine(View raw, TSection*& current) {
     if (eq < 0) {
         AddLine(*current, TLine{TText(), TText(line), false});
     } else {
-        AddLine(*current,
-                TLine{TText(TrimLow(line.first(eq))), TText(TrimLow(line.sliced(eq + 1))), true});
+        AddLine(*current, TLine{TText(TStringUtility::TrimLow(line.first(eq))),
+                                TText(TStringUtility::TrimLow(line.sliced(eq + 1))), true});
     }
 }
 

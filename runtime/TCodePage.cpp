@@ -112,6 +112,11 @@ bool TCodePage::IsAscii(QByteArrayView bytes) {
     return FindNonAscii(bytes.data(), bytes.data() + bytes.size()) == bytes.data() + bytes.size();
 }
 
+bool TCodePage::IsAscii(QStringView text) {
+    const auto isAscii = [](char16_t c) { return IsAscii(c); };
+    return std::all_of(text.utf16(), text.utf16() + text.size(), isAscii);
+}
+
 // Both Japanese code pages keep ASCII as it is, so only the stretches between ASCII go through
 // the converter. Their ends are chosen where the whole text converted at once would also
 // start a new character, so the result is the same.
@@ -123,7 +128,7 @@ QByteArray TCodePage::Encode(const QString& text, int codePage) {
     }
     const char16_t* const begin = QStringView(text).utf16();
     const char16_t* const end = begin + text.size();
-    const auto isAscii = [](char16_t c) { return c < 0x80; };
+    const auto isAscii = [](char16_t c) { return IsAscii(c); };
     QByteArray out;
     out.reserve(text.size());
     std::optional<TIconv> conv;

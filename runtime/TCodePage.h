@@ -21,4 +21,6 @@ public:
     static bool IsSupported(int codePage);
     // True when every byte is below 0x80: such text reads the same in all these code pages.
     static bool IsAscii(QByteArrayView bytes);
+    static bool IsAscii(QStringView text);
+    static constexpr bool IsAscii(char16_t c) { return c < 0x80; }
 };

@@ -2,6 +2,7 @@
 
 #include "TCodePage.h"
 #include "TError.h"
+#include "TLineBreaks.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -24,14 +25,6 @@ constexpr int AcceptSliceMs = 20;
 
 QString Failure(const QString& what, const QString& reason) {
     return what + QStringLiteral("\n") + reason;
-}
-
-bool IsNewLine(char c) {
-    return c == '\r' || c == '\n';
-}
-
-bool IsAscii(const QByteArray& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
 bool IsFolderChanged(const TFtpReply& reply) {
@@ -202,7 +195,7 @@ QByteArray TFtpClient::Encode(const QString& name, int codePage) const {
 // A name that is not ASCII tells which code page the server's names are in, unless the server
 // has said so itself.
 void TFtpClient::Learn(int codePage, const QByteArray& bytes) {
-    if (FUtf8Announced || IsAscii(bytes))
+    if (FUtf8Announced || TCodePage::IsAscii(bytes))
         return;
     FNameCodePage = codePage;
     FCodePageKnown = true;
@@ -210,7 +203,7 @@ void TFtpClient::Learn(int codePage, const QByteArray& bytes) {
 
 void TFtpClient::Send(const QByteArray& line) {
     // A line break inside a name would smuggle a second command to the server.
-    if (std::any_of(line.begin(), line.end(), IsNewLine))
+    if (std::any_of(line.begin(), line.end(), TLineBreaks<char>::IsBreak))
         throw TError(QStringLiteral("改行を含む名前は使えません。"));
     if (FTransferring)
         throw TError(QStringLiteral("転送中は他の要求を送れません。"));
@@ -463,7 +456,7 @@ void TFtpClient::RememberNames(const QList<TFtpListEntry>& entries) {
     for (const TFtpListEntry& entry : entries) {
         const QByteArray bytes = TCodePage::Encode(entry.Name, entry.CodePage);
         FListedNames.insert(entry.Name, bytes);
-        if (!IsAscii(bytes) && codePage != TCodePage::ShiftJis) {
+        if (!TCodePage::IsAscii(bytes) && codePage != TCodePage::ShiftJis) {
             codePage = entry.CodePage;
             sample = bytes;
         }

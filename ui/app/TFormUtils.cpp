@@ -82,9 +82,12 @@ void TFormUtils::SetReportStyle(QTreeWidget* listView) {
 }
 
 void TFormUtils::SetDigitsOnly(QLineEdit* box) {
-    box->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    box->setValidator(NewDigitsOnlyValidator(box));
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+QValidator* TFormUtils::NewDigitsOnlyValidator(QObject* parent) {
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
 }
 
 std::optional<int32_t> TFormUtils::DecimalValue(const QString& text) {

@@ -14,6 +14,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QAction;
 class QLineEdit;
+class QValidator;
 class QObject;
 class QTreeWidget;
 class QWidget;
@@ -46,6 +47,8 @@ public:
     static void SetReportStyle(QTreeWidget* listView);
     // A number box: digits only, no input method.
     static void SetDigitsOnly(QLineEdit* box);
+    // The validator of digits-only typing, owned by parent.
+    static QValidator* NewDigitsOnlyValidator(QObject* parent);
     // The text as a decimal 32-bit integer (blanks around it and a sign allowed), or nothing.
     static std::optional<int32_t> DecimalValue(const QString& text);
 

@@ -112,18 +112,21 @@ void TFormFtpDir::UploadPage(QWidget* owner, TFtpConfig& config, const QString& 
                              int codePage) {
     const TTempFile page;
     TFileUtility::SaveTextToFile(page.GetFileName(), html, codePage);
-    TFormFtpDir browser(owner);
-    browser.SetFtpConfig(config);
-    browser.AddUploadFile(config.DirHtml, page.GetFileName(), QString());
-    browser.SetDirButtonsVisible(false);
-    TDialogRunner::ShowModal(browser);
+    RunUploads(owner, config, {{config.DirHtml, page.GetFileName(), QString()}});
 }
 
 void TFormFtpDir::UploadPictures(QWidget* owner, TFtpConfig& config, const QStringList& pictures) {
+    QList<TUploadFile> files;
+    for (const QString& picture : pictures)
+        files.append({config.DirImage, picture, QFileInfo(picture).fileName()});
+    RunUploads(owner, config, files);
+}
+
+void TFormFtpDir::RunUploads(QWidget* owner, TFtpConfig& config, const QList<TUploadFile>& files) {
     TFormFtpDir browser(owner);
     browser.SetFtpConfig(config);
-    for (const QString& picture : pictures)
-        browser.AddUploadFile(config.DirImage, picture, QFileInfo(picture).fileName());
+    for (const TUploadFile& file : files)
+        browser.AddUploadFile(file.RemoteDir, file.LocalFile, file.RemoteName);
     browser.SetDirButtonsVisible(false);
     TDialogRunner::ShowModal(browser);
 }

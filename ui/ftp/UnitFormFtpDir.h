@@ -51,6 +51,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A browser with its folder buttons hidden that sends files and stays open for browsing.
+    static void RunUploads(QWidget* owner, TFtpConfig& config, const QList<TUploadFile>& files);
     void ConnectOnIdle();
     // The browsing commands. Their errors reach the standard error display (they are connected
     // through Guarded); the list stays as it was.

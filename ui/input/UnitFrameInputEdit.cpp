@@ -1,7 +1,6 @@
 #include "UnitFrameInputEdit.h"
 
-#include <QRegularExpressionValidator>
-
+#include "TFormUtils.h"
 #include "TInputData.h"
 #include "TInputEdit.h"
 #include "ui_UnitFrameInputEdit.h"
@@ -10,8 +9,7 @@ TFrameInputEdit::TFrameInputEdit(QObject* owner, const TInputBase& item)
     : TFrameInputItem(owner, item), ui(std::make_unique<Ui::TFrameInputEdit>()) {
     ui->setupUi(this);
     ui->Edit->setAccessibleName(item.GetCaption());
-    FDigitsOnly =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui->Edit);
+    FDigitsOnly = TFormUtils::NewDigitsOnlyValidator(ui->Edit);
     Finish(ui->GroupBox, ui->BtnConfig);
 }
 

@@ -112,7 +112,7 @@ void TFormHtmlPreview::SetImageFiles(const QStringList& paths) {
     FImageFiles = paths;
     FSchemeHandler->SetPictures(paths);
     QTreeWidget* list = ui->ListViewImage;
-    list->setUpdatesEnabled(false);
+    const TFormUtils::TUpdatesSuspended suspended(list);
     list->clear();
     for (const QString& path : paths) {
         if (!QFileInfo(path).isFile())
@@ -123,7 +123,6 @@ void TFormHtmlPreview::SetImageFiles(const QStringList& paths) {
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
     TFormUtils::AutoSizeColumns(list);
-    list->setUpdatesEnabled(true);
 }
 
 QString TFormHtmlPreview::SelectedPicture() const {
