@@ -742,8 +742,16 @@ QList<TFtpListEntry> TFtpClient::List(const QDateTime& now) {
     std::unique_ptr<QSslSocket> data = OpenData(Line("LIST"));
     const auto abandoned = qScopeGuard([this] { AbandonTransfer(); });
     Notify(QStringLiteral("一覧の転送を開始します。"));
+    // A TLS peer may end the listing with its close_notify and keep the connection open.
+    bool closedByPeer = false;
+    QObject::connect(data.get(), &QAbstractSocket::errorOccurred, data.get(),
+                     [&closedByPeer](QAbstractSocket::SocketError error) {
+                         if (error == QAbstractSocket::RemoteHostClosedError)
+                             closedByPeer = true;
+                     });
     QByteArray listing;
     QDeadlineTimer idle(FTimeoutMs);
+    const QString lateText = QStringLiteral("一覧の受信が時間内に終わりませんでした。");
     for (;;) {
         const QByteArray chunk = data->readAll();
         if (!chunk.isEmpty()) {
@@ -755,13 +763,14 @@ QList<TFtpListEntry> TFtpClient::List(const QDateTime& now) {
             FailTransfer(*data,
                          QStringLiteral("一覧が大きすぎます（%1バイト超）。").arg(MaxListingBytes));
         }
-        if (data->state() != QAbstractSocket::ConnectedState)
+        if (data->state() != QAbstractSocket::ConnectedState || closedByPeer)
             break;
-        CheckData(*data, idle, QStringLiteral("一覧の受信が時間内に終わりませんでした。"));
+        CheckData(*data, idle, lateText);
         data->waitForReadyRead(TFtpStop::Slice(DataDeadline(idle)));
     }
     if (!IsOrdinaryDataEnd(*data))
         FailTransfer(*data, SocketFailureText(*data));
+    CloseData(*data, idle, lateText);
     FinishTransfer();
     QList<TFtpListEntry> entries = TFtpListParser::Parse(listing, now);
     RememberNames(entries);
@@ -833,12 +842,18 @@ void TFtpClient::Store(const QString& localFile, const QString& remoteName) {
     }
     drainTo(0);
     report();
-    data->disconnectFromHost();
-    while (data->state() != QAbstractSocket::UnconnectedState) {
-        CheckData(*data, idle, lateText);
-        data->waitForDisconnected(TFtpStop::Slice(DataDeadline(idle)));
-    }
+    CloseData(*data, idle, lateText);
     FinishTransfer();
+}
+
+// Ends this side of a data connection: with TLS by a close_notify, which some servers wait
+// for before they give their final reply.
+void TFtpClient::CloseData(QSslSocket& data, const QDeadlineTimer& idle, const QString& lateText) {
+    data.disconnectFromHost();
+    while (data.state() != QAbstractSocket::UnconnectedState) {
+        CheckData(data, idle, lateText);
+        data.waitForDisconnected(TFtpStop::Slice(DataDeadline(idle)));
+    }
 }
 
 // A transfer left without its final reply (a handler threw) leaves a reply due that would be

@@ -141,6 +141,7 @@ private:
     // late (nothing moved for the time-out, or slower than the minimum rate) ends it here.
     void CheckData(QSslSocket& data, const QDeadlineTimer& idle, const QString& lateText);
     QDeadlineTimer DataDeadline(const QDeadlineTimer& idle) const;
+    void CloseData(QSslSocket& data, const QDeadlineTimer& idle, const QString& lateText);
     quint16 PassivePort();
     void FinishTransfer();
     [[noreturn]] void FailTransfer(QSslSocket& data, const QString& reason);
