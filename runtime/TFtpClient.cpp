@@ -219,6 +219,7 @@ void TFtpClient::Open(QSslSocket& socket, const QHostAddress& address, quint16 p
 
 void TFtpClient::Connect(const TFtpLogin& login) {
     FControl.abort();
+    FControlTls.reset();
     FStop.Clear();
     FBinary = false;
     FTransferring = false;
@@ -301,7 +302,14 @@ void TFtpClient::Secure(QSslSocket& socket, TTlsUse use) {
         configuration.setSessionTicket(FTlsSession);
     socket.setSslConfiguration(configuration);
     socket.setPeerVerifyName(FHost);
-    QObject::connect(&socket, &QSslSocket::sslErrors, &socket,
+    // The control connection's handlers go with its connection, not with the socket, which the
+    // next Connect uses again.
+    QObject* context = &socket;
+    if (use == TTlsUse::Control) {
+        FControlTls = std::make_unique<QObject>();
+        context = FControlTls.get();
+    }
+    QObject::connect(&socket, &QSslSocket::sslErrors, context,
                      [this, &socket, use](const QList<QSslError>& errors) {
                          // Nothing may unwind through Qt's signal delivery.
                          try {
@@ -312,7 +320,7 @@ void TFtpClient::Secure(QSslSocket& socket, TTlsUse use) {
                          }
                      });
     // TLS 1.3 hands out tickets after the handshake, on any connection; the newest is used next.
-    QObject::connect(&socket, &QSslSocket::newSessionTicketReceived, &socket,
+    QObject::connect(&socket, &QSslSocket::newSessionTicketReceived, context,
                      [this, &socket] { KeepSession(socket); });
     FRefusal.clear();
     FAsked = false;

@@ -165,6 +165,7 @@ private:
     QString FAcceptedCertificate;  // the fingerprint data connections must show too
     QByteArray FTlsSession;        // the newest session ticket, for the next data connection
     QSslSocket FControl;
+    std::unique_ptr<QObject> FControlTls;  // holds the control connection's TLS handlers
     TFtpReplyReader FReader;
     bool FBinary = false;
     bool FPassive = false;

@@ -145,7 +145,7 @@ TEST(TFtpClientTlsTest, UntrustedCertificatesAreRefusedWithTheReason) {
 }
 
 // The handler's answer decides; "always" is kept in the store, which then answers for the
-// same certificate and flags a different one as changed.
+// same certificate and flags a different one as changed. The same client connects each time.
 TEST(TFtpClientTlsTest, CertificateQuestionIsAnsweredEachWay) {
     if (!HaveVsftpd())
         GTEST_SKIP() << "vsftpd not installed";
@@ -155,9 +155,10 @@ TEST(TFtpClientTlsTest, CertificateQuestionIsAnsweredEachWay) {
     const QString storeFile = dir.File(u"settings/trusted.txt"_s);
     TCertificateTrustStore store(storeFile);
     QList<TCertificateQuestion> questions;
+    // One client for all the connections: each asks at most once.
+    TFtpClient client(TimeoutMs);
+    client.SetTrustStore(&store);
     auto connectAnswering = [&](TCertificateAnswer answer) {
-        TFtpClient client(TimeoutMs);
-        client.SetTrustStore(&store);
         client.SetCertificateHandler([&](const TCertificateQuestion& question) {
             questions << question;
             return answer;
