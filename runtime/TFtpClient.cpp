@@ -127,10 +127,13 @@ qint64 Pending(const QSslSocket& data) {
 
 }  // namespace
 
-TFtpClient::TFtpClient(int timeoutMs) : FTimeoutMs(timeoutMs), FReader(FControl, FStop) {}
+TFtpClient::TFtpClient(int timeoutMs)
+    : FTimeoutMs(timeoutMs),
+      FControl(std::make_unique<QSslSocket>()),
+      FReader(std::make_unique<TFtpReplyReader>(*FControl, FStop)) {}
 
 TFtpClient::~TFtpClient() {
-    FControl.abort();
+    FControl->abort();
 }
 
 void TFtpClient::Notify(const QString& text) const {
@@ -139,13 +142,13 @@ void TFtpClient::Notify(const QString& text) const {
 }
 
 bool TFtpClient::IsConnected() const {
-    return FControl.state() == QAbstractSocket::ConnectedState;
+    return FControl->state() == QAbstractSocket::ConnectedState;
 }
 
 QString TFtpClient::TlsVersion() const {
-    if (!FControl.isEncrypted())
+    if (!FControl->isEncrypted())
         return {};
-    switch (FControl.sessionProtocol()) {
+    switch (FControl->sessionProtocol()) {
         case QSsl::TlsV1_2:
             return QStringLiteral("TLSv1.2");
         case QSsl::TlsV1_3:
@@ -166,7 +169,7 @@ QDeadlineTimer TFtpClient::ReadDeadline() const {
 
 void TFtpClient::CheckStop() {
     if (FStop.IsRequested()) {
-        FControl.abort();
+        FControl->abort();
         throw TFtpAborted();
     }
 }
@@ -218,8 +221,12 @@ void TFtpClient::Open(QSslSocket& socket, const QHostAddress& address, quint16 p
 }
 
 void TFtpClient::Connect(const TFtpLogin& login) {
-    FControl.abort();
+    // A socket that has spoken TLS cannot start plain again: each connection gets a new one.
+    FControl->abort();
     FControlTls.reset();
+    FReader.reset();
+    FControl = std::make_unique<QSslSocket>();
+    FReader = std::make_unique<TFtpReplyReader>(*FControl, FStop);
     FStop.Clear();
     FBinary = false;
     FTransferring = false;
@@ -243,10 +250,10 @@ void TFtpClient::Connect(const TFtpLogin& login) {
         Notify(QStringLiteral("%1 のアドレスを調べています。").arg(login.Host));
         const QHostAddress address = Resolve(login.Host);
         Notify(QStringLiteral("%1:%2 に接続しています。").arg(address.toString()).arg(login.Port));
-        Open(FControl, address, login.Port, QStringLiteral("サーバーに接続できません。"));
+        Open(*FControl, address, login.Port, QStringLiteral("サーバーに接続できません。"));
         Notify(QStringLiteral("接続しました。"));
         if (login.Protocol == TFtpProtocol::FtpsImplicit)
-            Secure(FControl, TTlsUse::Control);
+            Secure(*FControl, TTlsUse::Control);
         Greet();
         if (login.Protocol == TFtpProtocol::FtpsExplicit)
             StartTls();
@@ -255,7 +262,7 @@ void TFtpClient::Connect(const TFtpLogin& login) {
             ProtectData();
         ReadFeatures();
     } catch (const TError&) {
-        FControl.abort();
+        FControl->abort();
         throw;
     }
     Notify(QStringLiteral("ログインしました。"));
@@ -277,7 +284,7 @@ void TFtpClient::StartTls() {
                                             "やめました（暗号化しない FTP には切り替えません）。"),
                              reply.Text));
     }
-    Secure(FControl, TTlsUse::Control);
+    Secure(*FControl, TTlsUse::Control);
 }
 
 // Listings and files travel encrypted as well.
@@ -432,10 +439,10 @@ void TFtpClient::ReadFeatures() {
 }
 
 void TFtpClient::Disconnect() {
-    if (FControl.state() == QAbstractSocket::UnconnectedState)
+    if (FControl->state() == QAbstractSocket::UnconnectedState)
         return;
     Notify(QStringLiteral("切断しています。"));
-    FControl.abort();
+    FControl->abort();
     Notify(QStringLiteral("切断しました。"));
 }
 
@@ -477,14 +484,14 @@ void TFtpClient::Send(const QByteArray& line) {
         throw TError(QStringLiteral("転送中は他の要求を送れません。"));
     if (!IsConnected())
         throw TError(QStringLiteral("サーバーに接続していません。"));
-    FControl.write(line + "\r\n");
+    FControl->write(line + "\r\n");
     const QDeadlineTimer deadline = ReadDeadline();
-    while (Pending(FControl) > 0) {
+    while (Pending(*FControl) > 0) {
         CheckStop();
-        if (deadline.hasExpired() || (!FControl.waitForBytesWritten(TFtpStop::Slice(deadline)) &&
-                                      FControl.state() != QAbstractSocket::ConnectedState)) {
-            const QString reason = SocketFailureText(FControl);
-            FControl.abort();
+        if (deadline.hasExpired() || (!FControl->waitForBytesWritten(TFtpStop::Slice(deadline)) &&
+                                      FControl->state() != QAbstractSocket::ConnectedState)) {
+            const QString reason = SocketFailureText(*FControl);
+            FControl->abort();
             throw TError(Failure(QStringLiteral("コマンドを送れませんでした。"), reason));
         }
     }
@@ -492,10 +499,10 @@ void TFtpClient::Send(const QByteArray& line) {
 
 TFtpReply TFtpClient::Read() {
     try {
-        return FReader.Read(ReadDeadline());
+        return FReader->Read(ReadDeadline());
     } catch (const TError&) {
         // A reply missed or half read would be taken for the answer to the next command.
-        FControl.abort();
+        FControl->abort();
         throw;
     }
 }
@@ -504,7 +511,7 @@ TFtpReply TFtpClient::ReadFinal() {
     TFtpReply reply = Read();
     for (int preliminary = 1; reply.IsPreliminary(); ++preliminary) {
         if (preliminary > MaxPreliminaryReplies) {
-            FControl.abort();
+            FControl->abort();
             throw TError(
                 Failure(QStringLiteral("サーバーが途中経過の応答ばかりを返します。"), reply.Text));
         }
@@ -624,7 +631,7 @@ void TFtpClient::CheckData(QSslSocket& data, const QDeadlineTimer& idle, const Q
 
 std::unique_ptr<QSslSocket> TFtpClient::OpenActiveData(const QByteArray& command) {
     TDataListener listener;
-    const QHostAddress local = FControl.localAddress();
+    const QHostAddress local = FControl->localAddress();
     if (!listener.listen(local, 0)) {
         throw TError(Failure(QStringLiteral("データ接続の待ち受けを始められませんでした。"),
                              listener.errorString()));
@@ -652,7 +659,7 @@ std::unique_ptr<QSslSocket> TFtpClient::OpenActiveData(const QByteArray& command
             listener.waitForNewConnection(TFtpStop::Slice(deadline))) {
             std::unique_ptr<QSslSocket> data(
                 static_cast<QSslSocket*>(listener.nextPendingConnection()));
-            if (data->peerAddress().isEqual(FControl.peerAddress(),
+            if (data->peerAddress().isEqual(FControl->peerAddress(),
                                             QHostAddress::ConvertV4MappedToIPv4)) {
                 data->setParent(nullptr);
                 return data;
@@ -660,17 +667,17 @@ std::unique_ptr<QSslSocket> TFtpClient::OpenActiveData(const QByteArray& command
             data->abort();
             continue;
         }
-        if (FReader.HasLine()) {
+        if (FReader->HasLine()) {
             reply = Read();
             throw TError(Failure(QStringLiteral("データ接続ができませんでした。"), reply.Text));
         }
         if (!IsConnected()) {
             throw TError(Failure(QStringLiteral("データ接続ができませんでした。"),
-                                 SocketFailureText(FControl)));
+                                 SocketFailureText(*FControl)));
         }
     }
     // The server's answer to the command is still due; the session cannot be trusted after it.
-    FControl.abort();
+    FControl->abort();
     throw TError(QStringLiteral("サーバーからのデータ接続が時間内にありませんでした。"));
 }
 
@@ -707,7 +714,7 @@ std::unique_ptr<QSslSocket> TFtpClient::OpenPassiveData(const QByteArray& comman
     // Always the server's own address, never one a PASV reply names: behind a router that is
     // a private address, and elsewhere it could be anyone's.
     auto data = std::make_unique<QSslSocket>();
-    Open(*data, FControl.peerAddress(), port, QStringLiteral("データ接続ができませんでした。"));
+    Open(*data, FControl->peerAddress(), port, QStringLiteral("データ接続ができませんでした。"));
     SendTransferCommand(command);
     return data;
 }
@@ -870,5 +877,5 @@ void TFtpClient::AbandonTransfer() {
     if (!FTransferring)
         return;
     FTransferring = false;
-    FControl.abort();
+    FControl->abort();
 }

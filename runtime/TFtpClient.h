@@ -164,9 +164,9 @@ private:
     QStringList FRefusal;          // why the certificate was refused
     QString FAcceptedCertificate;  // the fingerprint data connections must show too
     QByteArray FTlsSession;        // the newest session ticket, for the next data connection
-    QSslSocket FControl;
+    std::unique_ptr<QSslSocket> FControl;
     std::unique_ptr<QObject> FControlTls;  // holds the control connection's TLS handlers
-    TFtpReplyReader FReader;
+    std::unique_ptr<TFtpReplyReader> FReader;
     bool FBinary = false;
     bool FPassive = false;
     bool FTransferring = false;  // between a transfer command and its final reply
