@@ -67,6 +67,10 @@ struct TSessionCase {
     bool Passive;
 };
 
+void PrintTo(const TSessionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class TFtpClientTlsSessionTest : public ::testing::TestWithParam<TSessionCase> {};
 
 // Several listings and stores in one session: each data connection must resume the control
