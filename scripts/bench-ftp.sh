@@ -2,8 +2,9 @@
 # STOR of a 200 MB file from tmpfs to a vsftpd on 127.0.0.1, by the project's FTP client and by
 # curl, in one run, in plain FTP and in FTPS (AUTH TLS, curl --ssl-reqd; the server requires
 # session reuse on data connections and has a certificate from an authority made here).
-# BENCH_FTP_PROTOCOLS="0 1" picks them (0 FTP, 1 FTPS); BENCH_FTP_PASSIVE=1 makes both clients
-# use passive data connections (curl cannot make active ones over TLS here). Builds first
+# BENCH_FTP_PROTOCOLS="0 1" picks them (0 FTP, 1 FTPS). FTPS runs with passive data
+# connections for both clients (curl fails to make active ones over TLS here); plain FTP with
+# active ones unless BENCH_FTP_PASSIVE=1. Builds first
 # (ORVANE_BUILD_DIR picks the build folder); run as root, or as the account vsftpd may then
 # run its sessions as.
 set -euo pipefail
@@ -88,9 +89,11 @@ for _ in $(seq 100); do
 done
 
 for protocol in ${BENCH_FTP_PROTOCOLS:-0 1}; do
+    passive="${BENCH_FTP_PASSIVE:+--passive}"
+    [ "$protocol" = 1 ] && passive="--passive"
     rm -f "$work/top/pub/orvane-client.bin"
     "$build/bench/bench_ftp_stor" --host 127.0.0.1 --port "$port" --user anonymous \
         --password orvane --dir /pub --file "$work/payload.bin" --rounds "${BENCH_FTP_ROUNDS:-3}" \
-        --protocol "$protocol" --ca-file "$work/ca.pem" ${BENCH_FTP_PASSIVE:+--passive}
+        --protocol "$protocol" --ca-file "$work/ca.pem" $passive
     cmp -s "$work/payload.bin" "$work/top/pub/orvane-client.bin" && echo "stored file identical"
 done
