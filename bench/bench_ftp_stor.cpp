@@ -1,7 +1,9 @@
 // Throughput of a whole upload session (connect, STOR, close) with the project's FTP client,
-// beside curl storing the same file to the same server, alternating, best of several rounds.
-// Run through scripts/bench-ftp.sh, which starts the server.
+// beside curl storing the same file to the same server, alternating, best of several rounds,
+// in plain FTP or in FTPS with AUTH TLS (--protocol 1, with --ca-file for the server's
+// authority). Run through scripts/bench-ftp.sh, which starts the server.
 
+#include "TCertificateTrust.h"
 #include "TError.h"
 #include "TFtpClient.h"
 
@@ -15,10 +17,18 @@
 
 namespace {
 
-double OwnSeconds(const TFtpLogin& login, const QString& remoteDir, const QString& file) {
+struct TBench {
+    TFtpLogin Login;
+    QString CaFile;
+};
+
+double OwnSeconds(const TBench& bench, const QString& remoteDir, const QString& file) {
+    const TFtpLogin& login = bench.Login;
     QElapsedTimer clock;
     clock.start();
     TFtpClient client;
+    if (!bench.CaFile.isEmpty())
+        client.SetExtraAuthorities(ReadAuthorities(bench.CaFile));
     client.Connect(login);
     client.Cwd(remoteDir);
     client.Store(file, QStringLiteral("orvane-client.bin"));
@@ -26,17 +36,28 @@ double OwnSeconds(const TFtpLogin& login, const QString& remoteDir, const QStrin
     return clock.nsecsElapsed() / 1e9;
 }
 
-double CurlSeconds(const TFtpLogin& login, const QString& remoteDir, const QString& file) {
+double CurlSeconds(const TBench& bench, const QString& remoteDir, const QString& file) {
+    const TFtpLogin& login = bench.Login;
     const QString url =
         QStringLiteral("ftp://%1:%2%3/").arg(login.Host).arg(login.Port).arg(remoteDir);
+    QStringList arguments = {QStringLiteral("-sS"),
+                             QStringLiteral("-u"),
+                             login.User + u':' + login.Password,
+                             QStringLiteral("-T"),
+                             file,
+                             url};
+    if (!login.Passive) {
+        arguments << QStringLiteral("--ftp-port") << QStringLiteral("-")
+                  << QStringLiteral("--disable-eprt");
+    }
+    if (login.Protocol == TFtpProtocol::FtpsExplicit) {
+        arguments << QStringLiteral("--ssl-reqd") << QStringLiteral("--cacert") << bench.CaFile;
+    }
     QElapsedTimer clock;
     clock.start();
     QProcess curl;
     curl.setProcessChannelMode(QProcess::ForwardedChannels);
-    curl.start(QStringLiteral("curl"),
-               {QStringLiteral("-sS"), QStringLiteral("-u"), login.User + u':' + login.Password,
-                QStringLiteral("--ftp-port"), QStringLiteral("-"), QStringLiteral("--disable-eprt"),
-                QStringLiteral("-T"), file, url});
+    curl.start(QStringLiteral("curl"), arguments);
     if (!curl.waitForFinished(600000) || curl.exitCode() != 0) {
         throw TError(QStringLiteral("curl failed"));
     }
@@ -58,12 +79,20 @@ int main(int argc, char** argv) {
           QStringLiteral("/")},
          {QStringLiteral("file"), QStringLiteral("file to send"), QStringLiteral("f")},
          {QStringLiteral("rounds"), QStringLiteral("rounds"), QStringLiteral("r"),
-          QStringLiteral("3")}});
+          QStringLiteral("3")},
+         {QStringLiteral("protocol"), QStringLiteral("0 FTP, 1 FTPS with AUTH TLS"),
+          QStringLiteral("n"), QStringLiteral("0")},
+         {QStringLiteral("ca-file"), QStringLiteral("the server's authority (PEM)"),
+          QStringLiteral("pem")},
+         {QStringLiteral("passive"), QStringLiteral("passive data connections for both")}});
     options.process(app);
-    const TFtpLogin login{options.value(QStringLiteral("host")),
-                          options.value(QStringLiteral("user")),
-                          options.value(QStringLiteral("password")),
-                          quint16(options.value(QStringLiteral("port")).toUInt())};
+    const TBench bench{
+        {options.value(QStringLiteral("host")), options.value(QStringLiteral("user")),
+         options.value(QStringLiteral("password")),
+         quint16(options.value(QStringLiteral("port")).toUInt()),
+         options.isSet(QStringLiteral("passive")),
+         FtpProtocolFromNumber(options.value(QStringLiteral("protocol")).toInt())},
+        options.value(QStringLiteral("ca-file"))};
     const QString dir = options.value(QStringLiteral("dir"));
     const QString file = options.value(QStringLiteral("file"));
     const int rounds = options.value(QStringLiteral("rounds")).toInt();
@@ -73,14 +102,16 @@ int main(int argc, char** argv) {
     double curl = own;
     try {
         for (int i = 0; i < rounds; ++i) {
-            own = std::min(own, OwnSeconds(login, dir, file));
-            curl = std::min(curl, CurlSeconds(login, dir, file));
+            own = std::min(own, OwnSeconds(bench, dir, file));
+            curl = std::min(curl, CurlSeconds(bench, dir, file));
         }
     } catch (const TError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::printf("file           %.1f MB, best of %d rounds\n", megabytes, rounds);
+    std::printf("file           %.1f MB, best of %d rounds, %s, %s\n", megabytes, rounds,
+                bench.Login.Protocol == TFtpProtocol::Ftp ? "FTP" : "FTPS (AUTH TLS)",
+                bench.Login.Passive ? "passive" : "active");
     std::printf("TFtpClient     %8.1f MB/s (%.3f s)\n", megabytes / own, own);
     std::printf("curl           %8.1f MB/s (%.3f s)\n", megabytes / curl, curl);
     std::printf("ratio          %8.2f (client / curl)\n", curl / own);

@@ -59,6 +59,10 @@ TCommandLine TCommandLine::Parse(const QStringList& args) {
             line.Overwrite = YesNo(a, ValueOf(args, i));
         } else if (a == u"--keep-going" && line.Command == u"publish") {
             line.KeepGoing = true;
+        } else if (a == u"--ca-file" && line.Command == u"publish") {
+            line.CaFile = ValueOf(args, i);
+        } else if (a == u"--password-file" && line.Command == u"publish") {
+            line.PasswordFile = ValueOf(args, i);
         } else if (a.startsWith(u"-") || !line.Project.isEmpty()) {
             Fail(QStringLiteral("引数 %1 は使えません。").arg(a));
         } else {
@@ -93,10 +97,16 @@ QString TCommandLine::Help() {
         "      画像をその横に書き、書いたパスを表示します。\n"
         "  orvane-make publish PROJECT.PT --template NAME --values VALUES.json --page NAME\n"
         "                   [--overwrite yes|no] [--keep-going]\n"
+        "                   [--ca-file PEM] [--password-file FILE]\n"
         "      ページを作り、プロジェクトの FTP 設定でページを DirHtml に NAME として、\n"
         "      画像をそれぞれの名前で DirImage にアップロードします。既にあるファイルは\n"
         "      --overwrite yes のときだけ置き換え(それ以外は飛ばして報告)、失敗の後は\n"
         "      --keep-going のときだけ続けます。ログは標準エラーに出ます。\n"
+        "      FTPS ではサーバーの証明書を、システムの認証局と --ca-file の PEM ファイルの\n"
+        "      認証局で確かめます。信頼できない証明書は受け付けず(終了コード 1)、\n"
+        "      何も記録しません。プロジェクトにパスワードがないときは --password-file の\n"
+        "      ファイルの最初の行を、それもなく標準入力が端末でなければ標準入力の最初の行を\n"
+        "      パスワードにします。\n"
         "\n"
         "--template はテンプレートの名前、または \"#N\" で N 番目(0 から)。\n"
         "VALUES.json はタグ名をキーとするオブジェクトです:\n"

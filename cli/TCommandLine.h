@@ -12,6 +12,8 @@ struct TCommandLine {
     QString OutDir;
     QString PageFile = QStringLiteral("index.html");
     QString RemotePage;
+    QString CaFile;        // extra trusted authorities (PEM)
+    QString PasswordFile;  // the password, when the project holds none
     bool Overwrite = false;
     bool KeepGoing = false;
 

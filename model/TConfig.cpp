@@ -48,12 +48,15 @@ void TConfig::THistoryList::AddStrings(const QStringList& paths) {
     }
 }
 
-QString TConfig::GetFileName() const {
+QString TConfig::Folder() {
     QString folder = TSpecialFolder::GetSpecialFolderPath(TSpecialFolder::AppData);
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    return folder + QStringLiteral("RavuVededuze/") +
-           QFileInfo(ExecutablePath()).completeBaseName() + QStringLiteral(".INI");
+    return folder + QStringLiteral("RavuVededuze/");
+}
+
+QString TConfig::GetFileName() const {
+    return Folder() + QFileInfo(ExecutablePath()).completeBaseName() + QStringLiteral(".INI");
 }
 
 void TConfig::SaveToIni(TMemIniFile& ini) const {

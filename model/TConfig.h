@@ -32,6 +32,9 @@ public:
     TConfig(const TConfig&) = delete;
     TConfig& operator=(const TConfig&) = delete;
 
+    // The user's settings folder ("RavuVededuze/" in the user's config folder, with the slash),
+    // where the settings file and the trusted server certificates are kept.
+    static QString Folder();
     virtual QString GetFileName() const;
     virtual void SaveToIni(TMemIniFile& ini) const;
     virtual void LoadFromIni(const TMemIniFile& ini);

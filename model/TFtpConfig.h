@@ -1,9 +1,11 @@
 #pragma once
-// Where and how pages and pictures are published: the FTP server, the login and the two
-// remote folders.
+// Where and how pages and pictures are published: the server and the way to reach it, the
+// login and the two remote folders.
 
 #include <QString>
 #include <cstdint>
+
+#include "TFtpProtocol.h"
 
 struct TFtpConfig {
     bool IsUse = false;
@@ -14,4 +16,7 @@ struct TFtpConfig {
     QString DirImage;  // remote folder for pictures
     int32_t Port = 21;
     bool Passive = false;  // passive data connections, for those behind a router
+    TFtpProtocol Protocol = TFtpProtocol::Ftp;
+    // The password is kept out of the file, which people pass on; it is asked for instead.
+    bool PasswordNotSaved = false;
 };

@@ -1,10 +1,25 @@
 #include "TProject.h"
 
+#include "TAtomicFile.h"
 #include "TMemIniFile.h"
 
 namespace {
+
 const QString Ftp = QStringLiteral("FTP");
+const QString ProtocolKey = QStringLiteral("Protocol");
+const QString PasswordNotSavedKey = QStringLiteral("PasswordNotSaved");
+
+// Keys newer than the file format are written only where they change what the file means,
+// so a file saved unchanged stays byte for byte what it was.
+TFtpProtocol ReadProtocol(const TMemIniFile& ini) {
+    return FtpProtocolFromNumber(ini.ReadInteger(Ftp, ProtocolKey, 0));
 }
+
+bool ReadPasswordNotSaved(const TMemIniFile& ini) {
+    return ini.ReadBool(Ftp, PasswordNotSavedKey, false);
+}
+
+}  // namespace
 
 void TProject::SaveToFile(const QString& path) const {
     TMemIniFile ini(path);
@@ -13,12 +28,18 @@ void TProject::SaveToFile(const QString& path) const {
     ini.WriteBool(Ftp, QStringLiteral("IsUse"), FtpConfig.IsUse);
     ini.WriteString(Ftp, QStringLiteral("Host"), FtpConfig.Host);
     ini.WriteString(Ftp, QStringLiteral("User"), FtpConfig.User);
-    ini.WriteString(Ftp, QStringLiteral("Password"), FtpConfig.Password);
+    const QString password = FtpConfig.PasswordNotSaved ? QString() : FtpConfig.Password;
+    ini.WriteString(Ftp, QStringLiteral("Password"), password);
     ini.WriteString(Ftp, QStringLiteral("DirHtml"), FtpConfig.DirHtml);
     ini.WriteString(Ftp, QStringLiteral("DirImage"), FtpConfig.DirImage);
     ini.WriteInteger(Ftp, QStringLiteral("Port"), FtpConfig.Port);
     ini.WriteBool(Ftp, QStringLiteral("Passive"), FtpConfig.Passive);
-    ini.UpdateFile();
+    if (ReadProtocol(ini) != FtpConfig.Protocol)
+        ini.WriteInteger(Ftp, ProtocolKey, int32_t(FtpConfig.Protocol));
+    if (ReadPasswordNotSaved(ini) != FtpConfig.PasswordNotSaved)
+        ini.WriteBool(Ftp, PasswordNotSavedKey, FtpConfig.PasswordNotSaved);
+    TAtomicFile::Write(path, ini.ToBytes(), TAtomicFile::TFlush::ToDisk,
+                       password.isEmpty() ? TAtomicFile::Shared : TAtomicFile::OwnerOnly);
 }
 
 void TProject::LoadFromFile(const QString& path) {
@@ -33,4 +54,6 @@ void TProject::LoadFromFile(const QString& path) {
     FtpConfig.DirImage = ini.ReadString(Ftp, QStringLiteral("DirImage"), QString());
     FtpConfig.Port = ini.ReadInteger(Ftp, QStringLiteral("Port"), 21);
     FtpConfig.Passive = ini.ReadBool(Ftp, QStringLiteral("Passive"), false);
+    FtpConfig.Protocol = ReadProtocol(ini);
+    FtpConfig.PasswordNotSaved = ReadPasswordNotSaved(ini);
 }

@@ -1,5 +1,6 @@
 #include "TFtpSession.h"
 
+#include "TConfig.h"
 #include "TError.h"
 #include "TFtpDirHistory.h"
 
@@ -17,9 +18,18 @@ private:
     bool& FBusy;
 };
 
-TFtpSession::TFtpSession(TFtpSessionDialogue& dialogue, int timeoutMs)
-    : FDialogue(dialogue), FClient(timeoutMs) {
+QString TFtpSession::DefaultTrustStoreFile() {
+    return TConfig::Folder() + QStringLiteral("TrustedCertificates.txt");
+}
+
+TFtpSession::TFtpSession(TFtpSessionDialogue& dialogue, int timeoutMs,
+                         const QString& trustStoreFile)
+    : FDialogue(dialogue), FTrustStore(trustStoreFile), FClient(timeoutMs) {
     FClient.SetStatusHandler([this](const QString& text) { FDialogue.Log(text); });
+    FClient.SetTrustStore(&FTrustStore);
+    FClient.SetCertificateHandler([this](const TCertificateQuestion& question) {
+        return FDialogue.AskCertificate(question);
+    });
     FClient.SetProgressHandler(
         [this](qint64 sent, qint64 total) { FDialogue.Progress(FStoring, sent, total); });
 }
@@ -40,16 +50,26 @@ void TFtpSession::ConnectOnIdle() {
         const TBusy busy(FBusy);
         try {
             FClient.Connect({FConfig.Host, FConfig.User, FConfig.Password,
-                             static_cast<quint16>(FConfig.Port & 0xFFFF), FConfig.Passive});
+                             static_cast<quint16>(FConfig.Port & 0xFFFF), FConfig.Passive,
+                             FConfig.Protocol});
+        } catch (const TFtpAborted&) {
+            FDialogue.Log(QStringLiteral("接続を中止しました。"));
+            return;
         } catch (const TError& e) {
             FDialogue.WarnConnection(QStringLiteral("接続できませんでした。\n") + e.Message());
             return;
         }
         FConnected = true;
         FDialogue.EnableCommands();
-        if (!FQueue.empty())
-            UploadFiles();
-        ListCurrentFolder();
+        try {
+            if (!FQueue.empty())
+                UploadFiles();
+            ListCurrentFolder();
+        } catch (const TFtpAborted&) {
+            FQueue.clear();
+            FConnected = false;  // the client has dropped the connection
+            throw;
+        }
     }
 }
 
@@ -97,9 +117,17 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
             }
         }
         FStoring = name;
-        FClient.Store(file.LocalFile, name);
+        try {
+            FClient.Store(file.LocalFile, name);
+        } catch (const TFtpAborted&) {
+            FDialogue.Log(name + QStringLiteral("の転送を中止しました。サーバー上の") + name +
+                          QStringLiteral("は途中までしか書かれていないことがあります。"));
+            throw;
+        }
         FDialogue.Log(name + QStringLiteral("をアップロードしました。"));
         return true;
+    } catch (const TFtpAborted&) {
+        throw;  // the whole session ends, not this file alone
     } catch (const TError& e) {
         return FDialogue.AskContinueAfterError(
                    QStringLiteral("エラーが発生しました。\n") + e.Message() +

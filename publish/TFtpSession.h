@@ -1,5 +1,6 @@
 #pragma once
-// The FTP session of the remote folder browser without its window: connecting, the queue of
+// The FTP session of the remote folder browser without its window: connecting (plain or over
+// TLS, with the certificate question and the user's trusted certificates), the queue of
 // files to upload with its name, overwrite and error questions, and the browser's own
 // commands (list, up one folder, enter a folder, history, set the HTML and picture folders).
 // The window forwards its commands here and shows what the dialogue is told.
@@ -24,17 +25,26 @@ struct TUploadFile {
 class TFtpSession {
 public:
     explicit TFtpSession(TFtpSessionDialogue& dialogue,
-                         int timeoutMs = TFtpClient::DefaultTimeoutMs);
+                         int timeoutMs = TFtpClient::DefaultTimeoutMs,
+                         const QString& trustStoreFile = DefaultTrustStoreFile());
 
-    // Server, login, port (its low 16 bits), passive mode and the two folders. The session
-    // works on its own copy; the folders chosen are read back with FtpConfig().
+    // Server, protocol, login, port (its low 16 bits), passive mode and the two folders. The
+    // session works on its own copy; the folders chosen are read back with FtpConfig().
     void SetFtpConfig(const TFtpConfig& config);
+    // Authorities trusted besides the system's, for FTPS.
+    void SetExtraAuthorities(const QList<QSslCertificate>& authorities) {
+        FClient.SetExtraAuthorities(authorities);
+    }
+    // The file of "always" answers to the certificate question; by default the one in the
+    // user's settings folder.
+    static QString DefaultTrustStoreFile();
     const TFtpConfig& FtpConfig() const { return FConfig; }
     void AddUploadFile(const QString& remoteDir, const QString& localFile,
                        const QString& remoteName);
 
     // Connects, runs the queue and lists the folder the session ends in. A failed connection
-    // is reported to the dialogue and ends the work; an error of the final listing is thrown.
+    // is reported to the dialogue and ends the work; an error of the final listing is thrown,
+    // and so is TFtpAborted after a stop request during the queue or the listing.
     void ConnectOnIdle();
     // Logged in: the browser's commands are enabled (and wait while the session is busy).
     bool IsConnected() const { return FConnected; }
@@ -44,6 +54,10 @@ public:
     bool IsBusy() const { return FBusy; }
     // The queue stops after the file it is sending (the window is closing).
     void RequestStop() { FStopRequested = true; }
+    // From any thread: the connection attempt or the request in progress ends at once with
+    // TFtpAborted and the session is disconnected. A file being stored is named in the log
+    // as left incomplete on the server; a stopped connection attempt is only logged.
+    void RequestAbort() { FClient.RequestAbort(); }
 
     // The browser's commands. Each does nothing before connecting or while busy. Server errors
     // are thrown as TError; the listing held then stays as it was.
@@ -80,6 +94,7 @@ private:
     void SetFolder(QString TFtpConfig::*field, const QString& question);
 
     TFtpSessionDialogue& FDialogue;
+    TCertificateTrustStore FTrustStore;
     TFtpClient FClient;
     TFtpConfig FConfig;
     std::deque<TUploadFile> FQueue;

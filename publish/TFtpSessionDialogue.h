@@ -3,6 +3,7 @@
 // transfer progress and the folder display. The remote folder browser implements it; the
 // command line and the tests answer it without a person.
 
+#include "TCertificateTrust.h"
 #include "TFtpItem.h"
 
 #include <QString>
@@ -23,6 +24,12 @@ public:
     virtual TAnswer AskSetFolder(const QString& text) = 0;
     // A warning box with OK only.
     virtual void WarnConnection(const QString& text) = 0;
+    // The server's certificate is not trusted (or differs from the one trusted before): trust
+    // it once, always, or not. Asked on the thread the session runs on. Without a person to
+    // ask, the answer is no.
+    virtual TCertificateAnswer AskCertificate(const TCertificateQuestion&) {
+        return TCertificateAnswer::Refuse;
+    }
     // The client's status texts and the upload lines, one line each.
     virtual void Log(const QString& line) = 0;
     // Between the steps of the queue; the window repaints and takes its input here.

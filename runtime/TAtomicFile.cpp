@@ -48,10 +48,10 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 }
 
 // Opens a new sibling of `target` that no other process can have taken.
-int OpenSibling(const QByteArray& target, QByteArray& sibling) {
+int OpenSibling(const QByteArray& target, QByteArray& sibling, int mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         sibling = target + ".part" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd = ::open(sibling.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(sibling.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -61,7 +61,8 @@ int OpenSibling(const QByteArray& target, QByteArray& sibling) {
 
 }  // namespace
 
-void TAtomicFile::Write(const QString& path, const QByteArray& bytes, TFlush flush) {
+void TAtomicFile::Write(const QString& path, const QByteArray& bytes, TFlush flush,
+                        int newFileMode) {
     const QString resolved = ResolveLinks(path);
     const QByteArray target = QFile::encodeName(resolved);
     struct stat old {};
@@ -70,7 +71,8 @@ void TAtomicFile::Write(const QString& path, const QByteArray& bytes, TFlush flu
         Fail(resolved, EISDIR);
 
     QByteArray sibling;
-    const int fd = OpenSibling(target, sibling);
+    // An existing file's copy stays private until it gets the old file's permissions.
+    const int fd = OpenSibling(target, sibling, existed ? OwnerOnly : newFileMode);
     if (fd < 0)
         Fail(resolved, errno);
     bool done = WriteAll(fd, bytes);

@@ -56,10 +56,11 @@ QByteArray TFtpReplyReader::ReadLine(QDeadlineTimer deadline) {
             throw TError(QStringLiteral("サーバーからの応答を受け取れませんでした: ") +
                          SocketFailureText(FSocket));
         }
+        FStop.Check();
         if (deadline.hasExpired()) {
             throw TError(QStringLiteral("サーバーからの応答が時間内にありませんでした。"));
         }
-        FSocket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        FSocket.waitForReadyRead(TFtpStop::Slice(deadline));
     }
     QByteArray line = FSocket.readLine(MaxLineBytes + 2);
     if (!line.endsWith('\n')) {

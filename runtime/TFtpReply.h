@@ -1,6 +1,8 @@
 #pragma once
 // One FTP reply and the reader that takes replies off a control connection, line by line,
-// with a time-out and a bound on line and reply length.
+// with a deadline, a stop request and a bound on line and reply length.
+
+#include "TFtpStop.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -41,8 +43,9 @@ std::optional<QByteArray> QuotedPath(const QByteArray& replyBytes);
 class TFtpReplyReader {
 public:
     static constexpr qsizetype MaxLineBytes = 64 * 1024;
-    explicit TFtpReplyReader(QTcpSocket& socket) : FSocket(socket) {}
-    // Reads one complete reply, single- or multi-line ("123-first" ... "123 last").
+    TFtpReplyReader(QTcpSocket& socket, const TFtpStop& stop) : FSocket(socket), FStop(stop) {}
+    // Reads one complete reply, single- or multi-line ("123-first" ... "123 last"), by the
+    // deadline; throws TFtpAborted when a stop is requested meanwhile.
     TFtpReply Read(QDeadlineTimer deadline);
     // Whether a whole line is already waiting, without blocking.
     bool HasLine();
@@ -51,6 +54,7 @@ private:
     QByteArray ReadLine(QDeadlineTimer deadline);
 
     QTcpSocket& FSocket;
+    const TFtpStop& FStop;
 };
 
 // The Japanese reason for a socket's failure, with Qt's own text after it.

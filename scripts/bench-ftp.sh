@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # STOR of a 200 MB file from tmpfs to a vsftpd on 127.0.0.1, by the project's FTP client and by
-# curl, in one run. Builds first (ORVANE_BUILD_DIR picks the build folder); run as root, or as
-# the account vsftpd may then run its sessions as.
+# curl, in one run, in plain FTP and in FTPS (AUTH TLS, curl --ssl-reqd; the server requires
+# session reuse on data connections and has a certificate from an authority made here).
+# BENCH_FTP_PROTOCOLS="0 1" picks them (0 FTP, 1 FTPS). FTPS runs with passive data
+# connections for both clients (curl fails to make active ones over TLS here); plain FTP with
+# active ones unless BENCH_FTP_PASSIVE=1. Builds first
+# (ORVANE_BUILD_DIR picks the build folder); run as root, or as the account vsftpd may then
+# run its sessions as.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ORVANE_BUILD_DIR:-$root/build}"
@@ -32,6 +37,17 @@ else
     identity="run_as_launching_user=YES"
 fi
 head -c "${size_mb}M" /dev/urandom > "$work/payload.bin"
+# An authority and a certificate for 127.0.0.1 that it signs.
+(
+    cd "$work"
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
+        -subj "/CN=Orvane Bench Authority" -keyout ca.key -out ca.pem 2>/dev/null
+    openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+        -subj "/CN=127.0.0.1" -keyout server.key -out server.csr 2>/dev/null
+    printf 'subjectAltName=IP:127.0.0.1\n' > server.ext
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
+        -extfile server.ext -out server.pem 2>/dev/null
+)
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 
 cat > "$work/vsftpd.conf" <<CONF
@@ -49,12 +65,20 @@ anon_other_write_enable=YES
 anon_umask=022
 anon_root=$work/top
 secure_chroot_dir=$work/empty
-pasv_enable=NO
+pasv_enable=YES
 connect_from_port_20=NO
 seccomp_sandbox=NO
 isolate=NO
 isolate_network=NO
 xferlog_enable=NO
+ssl_enable=YES
+allow_anon_ssl=YES
+force_anon_logins_ssl=NO
+force_anon_data_ssl=NO
+require_ssl_reuse=YES
+ssl_ciphers=HIGH
+rsa_cert_file=$work/server.pem
+rsa_private_key_file=$work/server.key
 $identity
 CONF
 /usr/sbin/vsftpd "$work/vsftpd.conf" &
@@ -64,6 +88,12 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-"$build/bench/bench_ftp_stor" --host 127.0.0.1 --port "$port" --user anonymous --password orvane \
-    --dir /pub --file "$work/payload.bin" --rounds "${BENCH_FTP_ROUNDS:-3}"
-cmp -s "$work/payload.bin" "$work/top/pub/orvane-client.bin" && echo "stored file identical"
+for protocol in ${BENCH_FTP_PROTOCOLS:-0 1}; do
+    passive="${BENCH_FTP_PASSIVE:+--passive}"
+    [ "$protocol" = 1 ] && passive="--passive"
+    rm -f "$work/top/pub/orvane-client.bin"
+    "$build/bench/bench_ftp_stor" --host 127.0.0.1 --port "$port" --user anonymous \
+        --password orvane --dir /pub --file "$work/payload.bin" --rounds "${BENCH_FTP_ROUNDS:-3}" \
+        --protocol "$protocol" --ca-file "$work/ca.pem" $passive
+    cmp -s "$work/payload.bin" "$work/top/pub/orvane-client.bin" && echo "stored file identical"
+done

@@ -11,7 +11,7 @@ packages=(
   python3 python3-pyftpdlib vsftpd
   xvfb xauth fonts-noto-cjk
   clang libclang-rt-dev
-  libjpeg-turbo-progs imagemagick curl perl
+  libjpeg-turbo-progs imagemagick curl perl openssl
 )
 
 missing=()

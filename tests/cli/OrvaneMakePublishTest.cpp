@@ -4,8 +4,10 @@
 #include <QDir>
 
 #include "TCommandRun.h"
+#include "TFtpSession.h"
 #include "TFtpTestServer.h"
 #include "TProject.h"
+#include "TTestAuthority.h"
 #include "TTestSupport.h"
 
 using testsupport::ReadFile;
@@ -30,6 +32,7 @@ QString WriteProject(const TFtpTestServer& server, const TScratchDir& dir, const
     project.FtpConfig.Password = ftp.Password;
     project.FtpConfig.Port = port ? port : ftp.Port;
     project.FtpConfig.Passive = ftp.Passive;
+    project.FtpConfig.Protocol = ftp.Protocol;
     project.FtpConfig.DirHtml = server.RemoteHome();
     project.FtpConfig.DirImage = dirImage;
     const QString path = dir.File("project.PT");
@@ -37,10 +40,12 @@ QString WriteProject(const TFtpTestServer& server, const TScratchDir& dir, const
     return path;
 }
 
-testsupport::TCommandResult Publish(const QString& project, const QStringList& extra = {}) {
+testsupport::TCommandResult Publish(const QString& project, const QStringList& extra = {},
+                                    const QByteArray& input = {}) {
     return RunOrvaneMake(QStringList{"publish", project, "--template", "#1", "--values", Values,
                                      "--page", "news.html"} +
-                         extra);
+                             extra,
+                         60000, input);
 }
 
 // The page and pictures as orvane-make page writes them locally, into dir/local.
@@ -144,5 +149,78 @@ INSTANTIATE_TEST_SUITE_P(Servers, OrvaneMakePublishTest,
                          testing::Values(TKind::Pyftpdlib, TKind::Vsftpd), [](const auto& info) {
                              return TFtpTestServer::KindName(info.param).toStdString();
                          });
+
+// Over FTPS the server's certificate is checked: the test authority's certificate is trusted
+// only with --ca-file; without it nothing is stored, the status is 1 and nothing is recorded
+// as trusted.
+TEST(OrvaneMakePublishTlsTest, CertificatesAreTrustedOnlyThroughCaFile) {
+    testsupport::EnsureCoreApplication();
+    if (!TFtpTestServer::IsInstalled(TKind::Vsftpd))
+        GTEST_SKIP() << "vsftpd not installed";
+    TFtpTestServer::TOptions options;
+    options.Protocol = TFtpProtocol::FtpsExplicit;
+    TFtpTestServer server(TKind::Vsftpd, options);
+    server.PutFolder("img");
+    const TScratchDir dir;
+    const QString project = WriteProject(server, dir, server.RemoteHome() + "/img", 0, true);
+    const QString authority = testsupport::TTestAuthority::Get().AuthorityFile;
+    const auto home = [&](const QString& relative) { return server.Home() + "/" + relative; };
+
+    const auto refused = Publish(project);
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(
+        refused.Err.contains("サーバーの証明書を信頼できないため、接続をやめました。\n"
+                             "信頼された認証局の署名がありません。"))
+        << refused.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home("news.html")));
+    EXPECT_FALSE(QFileInfo::exists(TFtpSession::DefaultTrustStoreFile()));
+
+    const auto missing = Publish(project, {"--ca-file", dir.File("none.pem")});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_TRUE(missing.Err.contains("none.pem")) << missing.Err.toStdString();
+
+    const auto stored = Publish(project, {"--ca-file", authority});
+    ASSERT_EQ(stored.ExitCode, 0) << stored.Err.toStdString();
+    EXPECT_TRUE(stored.Err.contains("で暗号化しました。")) << stored.Err.toStdString();
+    MakeLocalPage(project, dir);
+    EXPECT_EQ(ReadFile(home("news.html")), ReadFile(dir.File("local/index.html")));
+    EXPECT_EQ(ReadFile(home("img/logo.png")), ReadFile(dir.File("local/logo.png")));
+}
+
+// A project that keeps its password out of the file gets it from --password-file or from a
+// pipe on standard input; without either the login fails.
+TEST(OrvaneMakePublishPasswordTest, PasswordComesFromAFileOrStandardInput) {
+    testsupport::EnsureCoreApplication();
+    if (!TFtpTestServer::IsInstalled(TKind::Pyftpdlib))
+        GTEST_SKIP() << "server not installed";
+    TFtpTestServer server(TKind::Pyftpdlib);
+    server.PutFolder("img");
+    const TScratchDir dir;
+    const QString project = WriteProject(server, dir, "/img");
+    TProject saved;
+    saved.LoadFromFile(project);
+    saved.FtpConfig.PasswordNotSaved = true;
+    saved.SaveToFile(project);
+    ASSERT_FALSE(ReadFile(project).contains(server.Config().Password.toUtf8()));
+    const QString passwordFile = dir.File("password.txt");
+    testsupport::WriteFile(passwordFile, server.Config().Password.toUtf8() + "\r\nignored\n");
+
+    const struct {
+        const char* Name;
+        QStringList Extra;
+        QByteArray Input;
+        int ExitCode;
+    } cases[] = {
+        {"none", {}, {}, 1},
+        {"file", {"--password-file", passwordFile}, {}, 0},
+        {"standard input", {}, server.Config().Password.toUtf8() + "\n", 0},
+        {"unreadable file", {"--password-file", dir.File("none.txt")}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        const auto run = Publish(project, c.Extra + QStringList{"--overwrite", "yes"}, c.Input);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(server.Home() + "/news.html"));
+}
 
 }  // namespace

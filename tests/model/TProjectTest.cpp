@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -248,6 +249,117 @@ TEST_F(TProjectTest, PassiveModeIsStoredAsOneOrZero) {
     p.FtpConfig.Passive = false;
     p.SaveToFile(saved);
     EXPECT_TRUE(ReadFile(saved).contains("\r\nPassive=0\r\n"));
+}
+
+TEST_F(TProjectTest, ProtocolNumbersOutsideTheKnownOnesReadAsPlainFtp) {
+    const struct {
+        const char* Value;
+        TFtpProtocol Protocol;
+    } cases[] = {
+        {"", TFtpProtocol::Ftp},           {"0", TFtpProtocol::Ftp},
+        {"1", TFtpProtocol::FtpsExplicit}, {"2", TFtpProtocol::FtpsImplicit},
+        {"3", TFtpProtocol::Sftp},         {"4", TFtpProtocol::Ftp},
+        {"-1", TFtpProtocol::Ftp},         {"abc", TFtpProtocol::Ftp},
+    };
+    for (const auto& c : cases) {
+        const QString path = FDir.File("protocol.PT");
+        WriteFile(path, QByteArray("[FTP]\r\nProtocol=") + c.Value + "\r\n");
+        TProject p;
+        p.LoadFromFile(path);
+        EXPECT_EQ(p.FtpConfig.Protocol, c.Protocol) << c.Value;
+        EXPECT_FALSE(p.FtpConfig.PasswordNotSaved) << c.Value;
+    }
+}
+
+// Files written before the protocol and password choices existed, or with a protocol number
+// from a newer version, come back byte for byte when nothing was changed.
+TEST_F(TProjectTest, UnchangedFilesSaveByteForByte) {
+    const QByteArray empty = "[InputItem]\r\nCount=0\r\n\r\n[HtmlTemplate]\r\nCount=0\r\n\r\n";
+    const QByteArray files[] = {
+        empty +
+            "[FTP]\r\nIsUse=0\r\nHost=\r\nUser=\r\nPassword=\r\nDirHtml=\r\nDirImage=\r\n"
+            "Port=21\r\nPassive=0\r\n\r\n",
+        empty +
+            "[FTP]\r\nIsUse=1\r\nHost=h\r\nUser=u\r\nPassword=\r\nDirHtml=\r\nDirImage=\r\n"
+            "Port=990\r\nPassive=1\r\nProtocol=2\r\nPasswordNotSaved=1\r\n\r\n",
+        empty +
+            "[FTP]\r\nIsUse=0\r\nHost=\r\nUser=\r\nPassword=\r\nDirHtml=\r\nDirImage=\r\n"
+            "Port=21\r\nPassive=0\r\nProtocol=9\r\n\r\n",
+    };
+    for (const QByteArray& bytes : files) {
+        const QString path = FDir.File("same.PT");
+        WriteFile(path, bytes);
+        TProject p;
+        p.LoadFromFile(path);
+        p.SaveToFile(path);
+        EXPECT_EQ(ReadFile(path), bytes);
+    }
+    // The example, older than both keys, does not get them.
+    const QString example = FDir.File("example.PT");
+    WriteFile(example, ReadFile(QStringLiteral(ORVANE_SOURCE_DIR "/examples/shop.PT")));
+    TProject p;
+    p.LoadFromFile(example);
+    p.SaveToFile(example);
+    EXPECT_FALSE(ReadFile(example).contains("Protocol="));
+    EXPECT_FALSE(ReadFile(example).contains("PasswordNotSaved="));
+}
+
+TEST_F(TProjectTest, ProtocolAndPasswordChoiceSurviveSaving) {
+    const QString path = FDir.File("secure.PT");
+    TProject saved;
+    saved.FtpConfig.Protocol = TFtpProtocol::FtpsImplicit;
+    saved.FtpConfig.Password = "secret";
+    saved.FtpConfig.PasswordNotSaved = true;
+    saved.SaveToFile(path);
+    const QByteArray bytes = ReadFile(path);
+    EXPECT_TRUE(bytes.contains("\r\nPassword=\r\n"));
+    EXPECT_FALSE(bytes.contains("secret"));
+    EXPECT_TRUE(bytes.contains("\r\nPassive=0\r\nProtocol=2\r\nPasswordNotSaved=1\r\n"));
+    TProject loaded;
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.FtpConfig.Protocol, TFtpProtocol::FtpsImplicit);
+    EXPECT_TRUE(loaded.FtpConfig.PasswordNotSaved);
+    EXPECT_EQ(loaded.FtpConfig.Password, QString());
+
+    // Back to plain FTP with the password in the file: the keys say so.
+    loaded.FtpConfig.Protocol = TFtpProtocol::Ftp;
+    loaded.FtpConfig.PasswordNotSaved = false;
+    loaded.FtpConfig.Password = "open";
+    loaded.SaveToFile(path);
+    EXPECT_TRUE(ReadFile(path).contains("\r\nPassword=open\r\n"));
+    EXPECT_TRUE(ReadFile(path).contains("\r\nProtocol=0\r\nPasswordNotSaved=0\r\n"));
+}
+
+// A new file that holds a password is readable by its owner only; other new files get the
+// usual permissions, and an existing file keeps its own.
+TEST_F(TProjectTest, NewFilesWithAPasswordAreTheOwnersOnly) {
+    const mode_t mask = ::umask(022);
+    const struct {
+        const char* Name;
+        const char* Password;
+        bool NotSaved;
+        mode_t Mode;
+    } cases[] = {
+        {"with.PT", "secret", false, 0600},
+        {"without.PT", "", false, 0644},
+        {"kept-out.PT", "secret", true, 0644},
+    };
+    for (const auto& c : cases) {
+        TProject p;
+        p.FtpConfig.Password = c.Password;
+        p.FtpConfig.PasswordNotSaved = c.NotSaved;
+        p.SaveToFile(FDir.File(c.Name));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(FDir.File(c.Name)).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.Mode) << c.Name;
+    }
+    TProject later;
+    later.FtpConfig.Password = "now";
+    later.SaveToFile(FDir.File("without.PT"));
+    struct stat info {};
+    ::stat(QFile::encodeName(FDir.File("without.PT")).constData(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    ::umask(mask);
 }
 
 TEST_F(TProjectTest, SavingOverALongerFileMergesIntoIt) {

@@ -5,6 +5,7 @@
 #include "TError.h"
 #include "TFtpSession.h"
 #include "TFtpTestServer.h"
+#include "TTestAuthority.h"
 #include "TTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,9 @@ public:
     std::deque<TAnswer> OverwriteAnswers;
     std::deque<TAnswer> ErrorAnswers;
     std::deque<TAnswer> FolderAnswers;
-    QStringList Questions;  // every question and warning text
+    std::deque<TCertificateAnswer> CertificateAnswers;
+    QList<TCertificateQuestion> Certificates;  // every certificate asked about
+    QStringList Questions;                     // every question and warning text
     QStringList LogLines;
     QStringList ShownPaths;
     std::vector<TFtpItem> Shown;
@@ -56,6 +59,11 @@ public:
         return Next(FolderAnswers, TAnswer::Cancel);
     }
     void WarnConnection(const QString& text) override { Questions << text; }
+    TCertificateAnswer AskCertificate(const TCertificateQuestion& question) override {
+        Certificates << question;
+        Questions << question.Sha256;
+        return Next(CertificateAnswers, TCertificateAnswer::Refuse);
+    }
     void Progress(const QString& name, qint64 sent, qint64 total) override {
         if (OnProgress)
             OnProgress(name, sent, total);
@@ -585,6 +593,72 @@ TEST(TFtpSessionClosedPortTest, WarnsAndDoesNothingMore) {
     EXPECT_EQ(dialogue.Questions.size(), 1);
     EXPECT_TRUE(queue.History().isEmpty());
     EXPECT_TRUE(queue.Items().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Over FTPS with a certificate nobody vouches for: the dialogue is asked once, "always" is
+// written to the session's trust store, and a later session to the same server asks nothing.
+TEST(TFtpSessionTlsTest, CertificateQuestionReachesTheDialogueAndAlwaysIsKept) {
+    testsupport::EnsureCoreApplication();
+    if (!TFtpTestServer::IsInstalled(TKind::Vsftpd))
+        GTEST_SKIP() << "vsftpd not installed";
+    TFtpTestServer::TOptions options;
+    options.Protocol = TFtpProtocol::FtpsImplicit;
+    options.Certificate = testsupport::TTestAuthority::Get().SelfSigned;
+    TFtpTestServer server(TKind::Vsftpd, options);
+    testsupport::TScratchDir local;
+    const QString storeFile = local.File(u"trusted.txt"_s);
+    testsupport::WriteFile(local.File(u"page.html"_s), "<p>secure</p>");
+    TFtpConfig config = server.Config(true);
+    for (const bool firstTime : {true, false}) {
+        TScriptedDialogue dialogue;
+        if (firstTime)
+            dialogue.CertificateAnswers = {TCertificateAnswer::TrustAlways};
+        TFtpSession session(dialogue, TimeoutMs, storeFile);
+        session.SetFtpConfig(config);
+        const QString name = firstTime ? u"first.html"_s : u"second.html"_s;
+        session.AddUploadFile(server.RemoteHome(), local.File(u"page.html"_s), name);
+        session.ConnectOnIdle();
+        EXPECT_EQ(dialogue.Certificates.size(), firstTime ? 1 : 0);
+        EXPECT_EQ(Uploaded(dialogue.LogLines), QStringList{name + u"をアップロードしました。"_s});
+        EXPECT_EQ(dialogue.Questions.size(), firstTime ? 1 : 0)
+            << dialogue.Questions.join(u'|').toStdString();
+    }
+    EXPECT_EQ(testsupport::ReadFile(server.Home() + u"/second.html"_s),
+              QByteArray("<p>secure</p>"));
+    EXPECT_TRUE(testsupport::ReadFile(storeFile).startsWith(
+        u"127.0.0.1:%1 "_s.arg(server.Port()).toUtf8()));
+}
+
+// A stop request during an upload ends the session: the log names the file left incomplete on
+// the server, and the rest of the queue is never sent.
+TEST(TFtpSessionTlsTest, StopDuringAnUploadNamesTheIncompleteFile) {
+    testsupport::EnsureCoreApplication();
+    if (!TFtpTestServer::IsInstalled(TKind::Vsftpd))
+        GTEST_SKIP() << "vsftpd not installed";
+    TFtpTestServer server(TKind::Vsftpd);
+    testsupport::TScratchDir local;
+    testsupport::WriteFile(local.File(u"big.bin"_s), QByteArray(32 * 1024 * 1024, 'b'));
+    testsupport::WriteFile(local.File(u"next.html"_s), "next");
+    TScriptedDialogue dialogue;
+    TFtpSession session(dialogue, TimeoutMs, local.File(u"trusted.txt"_s));
+    dialogue.OnProgress = [&](const QString&, qint64 sent, qint64) {
+        if (sent > 0)
+            session.RequestAbort();
+    };
+    session.SetFtpConfig(server.Config());
+    session.AddUploadFile(server.RemoteHome(), local.File(u"big.bin"_s), u"big.bin"_s);
+    session.AddUploadFile(server.RemoteHome(), local.File(u"next.html"_s), u"next.html"_s);
+    EXPECT_THROW(session.ConnectOnIdle(), TFtpAborted);
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_TRUE(dialogue.LogLines.contains(
+        u"big.binの転送を中止しました。サーバー上のbig.binは途中までしか書かれていないことがあります。"_s))
+        << dialogue.LogLines.join(u'|').toStdString();
+    EXPECT_TRUE(Uploaded(dialogue.LogLines).isEmpty());
+    EXPECT_FALSE(QFile::exists(server.Home() + u"/next.html"_s));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using testsupport::TFtpTestServer;
 using testsupport::TScriptedFtpServer;
@@ -358,6 +360,96 @@ TEST(TFtpClientTest, ServerClosingDuringAStoreIsAnError) {
     const QString error = ErrorOf([&] { client.Store(dir.File("big.bin"), u"big.bin"_s); });
     EXPECT_TRUE(error.contains(u"転送が完了しませんでした。")) << error.toStdString();
     EXPECT_LT(clock.elapsed(), 3000);
+}
+
+}  // namespace
+
+namespace {
+
+// Servers that would hold a client forever: each must end in an error well within the bound.
+struct THoldingCase {
+    const char* Name;
+    std::function<void(TScriptedFtpServer::TSession&)> Script;
+    bool ThenList;  // the hold is in a listing, after the login
+    const char* Expected;
+};
+
+TEST(TFtpClientTest, ServersThatHoldTheClientAreCutOff) {
+    testsupport::EnsureCoreApplication();
+    const THoldingCase cases[] = {
+        {"endless 120 greetings",
+         [](auto& s) {
+             for (int i = 0; i < 1000; ++i)
+                 s.Send("120 ready soon\r\n");
+         },
+         false, "途中経過の応答ばかり"},
+        {"endless 150 replies to USER",
+         [](auto& s) {
+             s.Send("220 hi\r\n");
+             s.ReadLine();
+             for (int i = 0; i < 1000; ++i)
+                 s.Send("150 still thinking\r\n");
+         },
+         false, "途中経過の応答ばかり"},
+        {"greeting one byte at a time",
+         [](auto& s) { s.Trickle("220 " + QByteArray(1000, 'a'), 10); }, false, "時間内"},
+        {"listing one byte at a time",
+         [](auto& s) {
+             const QByteArray port = StartTransfer(s);
+             s.SendData(port, "127.0.0.1", QByteArray(1000, 'x'), 10);
+         },
+         true, "一覧の受信が時間内に終わりませんでした"},
+    };
+    constexpr int ClientTimeoutMs = 1000;
+    for (const THoldingCase& c : cases) {
+        TScriptedFtpServer server(c.Script);
+        TFtpClient client(ClientTimeoutMs);
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = ErrorOf([&] {
+            client.Connect(LoginTo(server));
+            if (c.ThenList)
+                client.List();
+        });
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.Expected)))
+            << c.Name << ": " << error.toStdString();
+        EXPECT_LT(clock.elapsed(), 5 * ClientTimeoutMs) << c.Name;
+    }
+}
+
+// A stop request from another thread ends a wait on a server that never answers, in plain
+// FTP and in a TLS handshake, long before the time-out, with an error of its own kind.
+TEST(TFtpClientTest, StopRequestEndsAConnectThatHangs) {
+    testsupport::EnsureCoreApplication();
+    for (const TFtpProtocol protocol : {TFtpProtocol::Ftp, TFtpProtocol::FtpsImplicit}) {
+        // It reads what comes (a TLS greeting) and never answers.
+        TScriptedFtpServer server([](auto& s) {
+            while (!s.ReadLine().isEmpty()) {
+            }
+        });
+        TFtpClient client(30000);
+        TFtpLogin login = LoginTo(server);
+        login.Protocol = protocol;
+        QElapsedTimer sinceStop;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sinceStop.start();
+            client.RequestAbort();
+        });
+        bool aborted = false;
+        try {
+            client.Connect(login);
+        } catch (const TFtpAborted&) {
+            aborted = true;
+        } catch (const TError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        const qint64 afterStop = sinceStop.elapsed();
+        stopper.join();
+        EXPECT_TRUE(aborted) << int(protocol);
+        EXPECT_LT(afterStop, 1000) << int(protocol);
+        EXPECT_FALSE(client.IsConnected());
+    }
 }
 
 }  // namespace

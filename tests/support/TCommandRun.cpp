@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-TCommandResult RunOrvaneMake(const QStringList& arguments, int timeoutMs) {
+TCommandResult RunOrvaneMake(const QStringList& arguments, int timeoutMs, const QByteArray& input) {
     QProcess process;
     // Its temporary files go into this process's fixture folder, and it dies with this process.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -17,6 +17,8 @@ TCommandResult RunOrvaneMake(const QStringList& arguments, int timeoutMs) {
     process.start(QStringLiteral(ORVANE_MAKE_PATH), arguments);
     if (!process.waitForStarted(10000))
         throw std::runtime_error("orvane-make did not start");
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(5000);

@@ -13,6 +13,8 @@ struct TCommandResult {
 };
 
 // Bounded in time: a command that runs longer than `timeoutMs` is killed and fails the run.
-TCommandResult RunOrvaneMake(const QStringList& arguments, int timeoutMs = 60000);
+// Its standard input is a pipe that holds `input` and then ends.
+TCommandResult RunOrvaneMake(const QStringList& arguments, int timeoutMs = 60000,
+                             const QByteArray& input = {});
 
 }  // namespace testsupport

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <QThread>
 #include <stdexcept>
 
@@ -103,6 +103,7 @@ TFtpConfig TFtpTestServer::Config(bool passive) const {
     config.Password = FPassword;
     config.Port = FPort;
     config.Passive = passive;
+    config.Protocol = FOptions.Protocol;
     return config;
 }
 
@@ -195,6 +196,10 @@ void TFtpTestServer::StartVsftpd() {
         QFile::setPermissions(top, readOnly);
         QFile::setPermissions(FHome + QStringLiteral("/") + ReadOnlyFolder(), readOnly);
     }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (FOptions.Protocol != TFtpProtocol::Ftp)
+        config << TlsConfig(environment);
+    FProcess.setProcessEnvironment(environment);
     const QString configFile = FDir.filePath(QStringLiteral("vsftpd.conf"));
     QFile file(configFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(config.join(u'\n').toUtf8() + '\n') < 0) {
@@ -202,6 +207,40 @@ void TFtpTestServer::StartVsftpd() {
     }
     file.close();
     Launch(Vsftpd, {configFile});
+}
+
+// TLS for the login and all data, with session reuse required on data connections. vsftpd
+// has no setting for the TLS version; OpenSSL's own configuration, read by the server at
+// start, pins it.
+QStringList TFtpTestServer::TlsConfig(QProcessEnvironment& environment) const {
+    TServerCertificate certificate = FOptions.Certificate;
+    if (certificate.Certificate.isEmpty())
+        certificate = TTestAuthority::Get().Good;
+    if (!FOptions.TlsVersion.isEmpty()) {
+        const QString pinned = FDir.filePath(QStringLiteral("openssl.cnf"));
+        QFile file(pinned);
+        const QByteArray version = FOptions.TlsVersion.toLatin1();
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write("openssl_conf = init\n[init]\nssl_conf = ssl\n[ssl]\n"
+                       "system_default = pinned\n[pinned]\nMinProtocol = " +
+                       version + "\nMaxProtocol = " + version + "\n") < 0) {
+            throw std::runtime_error("cannot write the OpenSSL configuration");
+        }
+        environment.insert(QStringLiteral("OPENSSL_CONF"), pinned);
+    }
+    return {
+        QStringLiteral("ssl_enable=YES"),
+        QStringLiteral("rsa_cert_file=") + certificate.Certificate,
+        QStringLiteral("rsa_private_key_file=") + certificate.Key,
+        QStringLiteral("allow_anon_ssl=YES"),
+        QStringLiteral("force_anon_logins_ssl=YES"),
+        QStringLiteral("force_anon_data_ssl=YES"),
+        QStringLiteral("require_ssl_reuse=YES"),
+        QStringLiteral("ssl_ciphers=HIGH"),
+        QStringLiteral("implicit_ssl=") + (FOptions.Protocol == TFtpProtocol::FtpsImplicit
+                                               ? QStringLiteral("YES")
+                                               : QStringLiteral("NO")),
+    };
 }
 
 void TFtpTestServer::HandOver(const QString& path) const {
@@ -254,9 +293,16 @@ void TFtpTestServer::WaitUntilGreeting() {
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && FProcess.state() == QProcess::Running) {
         FPort = ListeningPort(pid_t(FProcess.processId()));
-        QTcpSocket probe;
+        // Implicit TLS greets only once TLS is up; the probe trusts anything, it only looks.
+        QSslSocket probe;
+        probe.setPeerVerifyMode(QSslSocket::VerifyNone);
         if (FPort != 0) {
-            probe.connectToHost(QHostAddress::LocalHost, FPort);
+            if (FOptions.Protocol == TFtpProtocol::FtpsImplicit) {
+                probe.connectToHostEncrypted(QStringLiteral("127.0.0.1"), FPort);
+                probe.waitForEncrypted(2000);
+            } else {
+                probe.connectToHost(QHostAddress::LocalHost, FPort);
+            }
             if (probe.waitForConnected(200) && probe.waitForReadyRead(2000) &&
                 probe.readLine().startsWith(greeting)) {
                 return;

@@ -1,12 +1,15 @@
 #pragma once
 // A real FTP server on 127.0.0.1 for the tests (pyftpdlib or vsftpd), with a home folder
 // in a temporary folder and a read-only folder inside it; stopped when the object goes, and
-// killed with the test process if that dies first. It binds a port of the kernel's choosing,
+// killed with the test process if that dies first. vsftpd also speaks FTPS, explicit or
+// implicit, in one TLS version only, and requires data connections to resume the control
+// connection's TLS session. It binds a port of the kernel's choosing,
 // found from its sockets, and greets with a token of its own run, so no other server is
 // ever taken for it.
 
 #include "TFtpClient.h"
 #include "TFtpConfig.h"
+#include "TTestAuthority.h"
 
 #include <QProcess>
 #include <QString>
@@ -29,6 +32,12 @@ public:
         bool RefuseActive = false;
         // pyftpdlib only: listings begin with the "." and ".." folders, as some servers' do.
         bool DotEntries = false;
+        // vsftpd only: FTPS, which it then requires for the login and every data connection.
+        TFtpProtocol Protocol = TFtpProtocol::Ftp;
+        // The only TLS version the server accepts ("TLSv1.2", "TLSv1.3"); empty: any.
+        QString TlsVersion;
+        // The certificate it shows; empty: the test authority's good one.
+        TServerCertificate Certificate;
     };
 
     // Starts the server and waits until it greets with its token; throws std::runtime_error
@@ -37,7 +46,10 @@ public:
     TFtpTestServer(TKind kind, TOptions options);
     ~TFtpTestServer();
 
-    TFtpLogin Login() const { return {QStringLiteral("127.0.0.1"), FUser, FPassword, FPort}; }
+    TFtpLogin Login() const {
+        return {QStringLiteral("127.0.0.1"), FUser, FPassword, FPort, false, FOptions.Protocol};
+    }
+    quint16 Port() const { return FPort; }
     // The project settings of the same login, with empty folders.
     TFtpConfig Config(bool passive = false) const;
     // The same server with a password it refuses.
@@ -61,6 +73,7 @@ public:
 private:
     void StartPyftpdlib();
     void StartVsftpd();
+    QStringList TlsConfig(QProcessEnvironment& environment) const;
     void Launch(const QString& program, const QStringList& arguments);
     void WaitUntilGreeting();
 

@@ -21,14 +21,28 @@ bool WaitReadable(int socket, int timeoutMs) {
     return ::poll(&p, 1, timeoutMs) > 0;
 }
 
-void SendAll(int socket, const QByteArray& bytes) {
+// Returns false once the client has gone; the test's assertions tell the rest.
+bool SendAll(int socket, const QByteArray& bytes) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n =
             ::send(socket, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return;  // the client went away; the test's assertions tell the rest
+            return false;
         sent += n;
+    }
+    return true;
+}
+
+void SendPaced(int socket, const QByteArray& bytes, int pauseMs) {
+    if (pauseMs == 0) {
+        SendAll(socket, bytes);
+        return;
+    }
+    for (const char byte : bytes) {
+        if (!SendAll(socket, QByteArray(1, byte)))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
 }
 
@@ -36,6 +50,10 @@ void SendAll(int socket, const QByteArray& bytes) {
 
 void TScriptedFtpServer::TSession::Send(const QByteArray& bytes) {
     SendAll(FSocket, bytes);
+}
+
+void TScriptedFtpServer::TSession::Trickle(const QByteArray& bytes, int pauseMs) {
+    SendPaced(FSocket, bytes, pauseMs);
 }
 
 QByteArray TScriptedFtpServer::TSession::ReadLine() {
@@ -57,7 +75,7 @@ QByteArray TScriptedFtpServer::TSession::ReadLine() {
 }
 
 void TScriptedFtpServer::TSession::SendData(const QByteArray& portArgument, const char* fromAddress,
-                                            const QByteArray& bytes) {
+                                            const QByteArray& bytes, int pauseMs) {
     const QList<QByteArray> parts = portArgument.split(',');
     if (parts.size() != 6)
         throw std::runtime_error("bad PORT argument");
@@ -73,7 +91,7 @@ void TScriptedFtpServer::TSession::SendData(const QByteArray& portArgument, cons
     ::inet_pton(AF_INET, host.constData(), &to.sin_addr);
     if (::bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
         ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
-        SendAll(s, bytes);
+        SendPaced(s, bytes, pauseMs);
     }
     ::close(s);
 }

@@ -21,9 +21,11 @@ public:
         // The next command line without its line end; empty once the client has gone.
         QByteArray ReadLine();
         // Opens a connection to the client's "PORT a,b,c,d,p1,p2" from the given local address,
-        // sends the bytes and closes it.
+        // sends the bytes (one at a time, pauseMs apart, when a pause is given) and closes it.
         static void SendData(const QByteArray& portArgument, const char* fromAddress,
-                             const QByteArray& bytes);
+                             const QByteArray& bytes, int pauseMs = 0);
+        // Sends the bytes one at a time, pauseMs apart; stops once the client has gone.
+        void Trickle(const QByteArray& bytes, int pauseMs);
 
     private:
         int FSocket;
