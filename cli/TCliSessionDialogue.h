@@ -19,7 +19,6 @@ public:
     void Log(const QString& line) override;
     // Only the queue runs here; the browser's commands are never given.
     TAnswer AskSetFolder(const QString&) override { return TAnswer::No; }
-    void ProcessEvents() override {}
     void Progress(const QString&, qint64, qint64) override {}
     void ShowDirectory(const std::vector<TFtpItem>&, const QString&) override {}
     void EnableCommands() override {}

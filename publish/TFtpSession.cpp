@@ -75,7 +75,6 @@ void TFtpSession::ConnectOnIdle() {
 
 void TFtpSession::UploadFiles() {
     while (!FQueue.empty()) {
-        FDialogue.ProcessEvents();
         if (FStopRequested)
             break;
         const TUploadFile file = FQueue.front();
@@ -89,9 +88,7 @@ void TFtpSession::UploadFiles() {
 bool TFtpSession::UploadFile(const TUploadFile& file) {
     try {
         FClient.Cwd(file.RemoteDir);
-        FDialogue.ProcessEvents();
         ListCurrentFolder();
-        FDialogue.ProcessEvents();
         QString name = file.RemoteName;
         if (name.isEmpty()) {
             const std::optional<QString> entered = FDialogue.AskFileName(
@@ -104,7 +101,6 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
         // the log line must name that file, or it would be replaced unasked.
         if (name.isEmpty())
             name = QFileInfo(file.LocalFile).fileName();
-        FDialogue.ProcessEvents();
         if (FtpItemExists(FItems, name, false)) {
             switch (FDialogue.AskOverwrite(
                 name + QStringLiteral("は既に存在します。\n上書きしますか？"))) {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     // no file lands in another folder than its entry names and no request interrupts a
     // transfer.
     bool IsBusy() const { return FBusy; }
-    // The queue stops after the file it is sending (the window is closing).
+    // From any thread: the queue stops after the file it is sending (the window is closing).
     void RequestStop() { FStopRequested = true; }
     // From any thread: the connection attempt or the request in progress ends at once with
     // TFtpAborted and the session is disconnected. A file being stored is named in the log
@@ -86,7 +87,8 @@ public:
 
 private:
     class TBusy;
-    bool CanBrowse() const { return FConnected && !FBusy; }
+    // A stop drops the connection: the commands then do nothing.
+    bool CanBrowse() const { return FConnected && !FBusy && FClient.IsConnected(); }
     void UploadFiles();
     // Returns whether the queue goes on.
     bool UploadFile(const TUploadFile& file);
@@ -105,5 +107,5 @@ private:
     int FSortKey = FtpSortByName;
     bool FConnected = false;
     bool FBusy = false;
-    bool FStopRequested = false;
+    std::atomic<bool> FStopRequested = false;
 };

@@ -32,11 +32,7 @@ public:
     }
     // The client's status texts and the upload lines, one line each.
     virtual void Log(const QString& line) = 0;
-    // Between the steps of the queue; the window repaints and takes its input here.
-    virtual void ProcessEvents() = 0;
     // After each chunk of a file being stored: bytes handed to the network so far, of total.
-    // The window shows it and may process its events here; its commands then find the session
-    // busy and do nothing.
     virtual void Progress(const QString& remoteName, qint64 sent, qint64 total) = 0;
     // The listing held changed: a fresh listing of the folder at path, or a new order.
     virtual void ShowDirectory(const std::vector<TFtpItem>& items, const QString& path) = 0;

@@ -39,7 +39,6 @@ public:
     std::vector<TFtpItem> Shown;
     bool Enabled = false;
     std::function<void(const QString&)> OnLog;
-    std::function<void()> OnEvents;
     std::function<void(const QString&, qint64, qint64)> OnProgress;
 
     std::optional<QString> AskFileName(const QString& caption, const QString& prompt) override {
@@ -67,10 +66,6 @@ public:
     void Progress(const QString& name, qint64 sent, qint64 total) override {
         if (OnProgress)
             OnProgress(name, sent, total);
-    }
-    void ProcessEvents() override {
-        if (OnEvents)
-            OnEvents();
     }
     void ShowDirectory(const std::vector<TFtpItem>& items, const QString& path) override {
         Shown = items;
@@ -150,7 +145,7 @@ TEST_P(TFtpSessionTest, UploadsAPageAndThreePicturesByteForByte) {
     }
     FDialogue.FileNames = {u"index.html"_s};
     bool runningSeen = false;
-    FDialogue.OnEvents = [&] { runningSeen = runningSeen || FSession.IsBusy(); };
+    FDialogue.OnLog = [&](const QString&) { runningSeen = runningSeen || FSession.IsBusy(); };
     FSession.ConnectOnIdle();
 
     EXPECT_EQ(FDialogue.Questions, QStringList{u"ファイル名|ファイル名を入力してください。"_s});
@@ -433,7 +428,7 @@ TEST_P(TFtpSessionTest, CommandsDoNothingWhileTheQueueRuns) {
         FSession.SetImageFolder();
         FSession.ShowDirectory();
     };
-    FDialogue.OnEvents = tryEverything;
+    FDialogue.OnLog = [&](const QString&) { tryEverything(); };
     FDialogue.OnProgress = [&](const QString&, qint64, qint64) { tryEverything(); };
     FSession.ConnectOnIdle();
     EXPECT_GT(attempts, 4);
