@@ -12,9 +12,19 @@ constexpr int WaitMs = 15000;
 
 ::testing::AssertionResult TFtpDirDriver::WaitConnected(const TDialogScript& script) {
     QComboBox* history = History();
-    if (QTest::qWaitFor([&] { return history->count() > 0 || !script.Messages.empty(); }, WaitMs))
+    const auto shown = [&] { return history->count() > 0 || !script.Messages.empty(); };
+    if (QTest::qWaitFor([&] { return shown() && !Working(); }, WaitMs))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the browser neither listed nor showed a box";
+}
+
+bool TFtpDirDriver::Working() {
+    const auto* form = qobject_cast<const TFormFtpDir*>(&FBrowser);
+    return form && form->IsWorking();
+}
+
+void TFtpDirDriver::WaitIdle() {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Working(); }, WaitMs)) << "the browser kept working";
 }
 
 QStringList TFtpDirDriver::Column(int column) {
@@ -35,6 +45,7 @@ void TFtpDirDriver::ClickHeader(int column) {
     QHeaderView* header = List()->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    WaitIdle();
 }
 
 void TFtpDirDriver::DoubleClick(const QString& name) {
@@ -44,16 +55,19 @@ void TFtpDirDriver::DoubleClick(const QString& name) {
     // A person's double click: a click, then the second press that makes it double.
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
+    WaitIdle();
 }
 
 void TFtpDirDriver::ChooseHistory(int index) {
     History()->setCurrentIndex(index);
     Q_EMIT History()->activated(index);
+    WaitIdle();
 }
 
 void TFtpDirDriver::Click(const char* button) {
     if (auto* found = Find<QAbstractButton>(button))
         found->click();
+    WaitIdle();
 }
 
 void TFtpDirDriver::EnterFolders(const QString& path) {

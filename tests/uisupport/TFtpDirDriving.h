@@ -1,7 +1,8 @@
 #pragma once
 // Drives the remote folder browser in a widget test by the names of its controls, as a person
 // would: waits for its connection, reads the list, the history and the log, double-clicks
-// rows, clicks headers and buttons, chooses from the history.
+// rows, clicks headers and buttons, chooses from the history. Each action waits until the work
+// it started on the connection's thread has ended (or waits for an answer of the window).
 
 #include <QComboBox>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "TDialogScript.h"
+#include "UnitFormFtpDir.h"
 
 namespace testsupport {
 
@@ -21,9 +23,11 @@ class TFtpDirDriver {
 public:
     explicit TFtpDirDriver(QDialog& browser) : FBrowser(browser) {}
 
-    // Waits until the browser's first idle moment has connected and listed, or a box has
-    // been shown (everything the queue does happens within that moment).
+    // Waits until the browser has connected, run its queue and listed, or shown a box.
     ::testing::AssertionResult WaitConnected(const TDialogScript& script);
+    // Work runs on the connection's thread and the window is not answering a question of it.
+    bool Working();
+    void WaitIdle();
 
     template <typename T>
     T* Find(const char* name) {
@@ -50,6 +54,23 @@ public:
 
 private:
     QDialog& FBrowser;
+};
+
+// A browser window of its own over a project's FTP settings.
+struct TBrowserForm {
+    explicit TBrowserForm(const TFtpConfig& config) : Config(config) { Form.SetFtpConfig(Config); }
+    TFtpConfig Config;
+    TFormFtpDir Form{nullptr};
+};
+
+class TBrowser : public TBrowserForm, public TFtpDirDriver {
+public:
+    explicit TBrowser(const TFtpConfig& config) : TBrowserForm(config), TFtpDirDriver(Form) {}
+
+    ::testing::AssertionResult ShowAndConnect(const TDialogScript& script) {
+        Form.show();
+        return WaitConnected(script);
+    }
 };
 
 // What a browser opened by a command showed, once its queue had run.

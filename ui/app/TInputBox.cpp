@@ -13,12 +13,23 @@ TInputBox::TAnswerer& TestAnswerer() {
 
 std::optional<QString> TInputBox::GetText(QWidget* parent, const QString& caption,
                                           const QString& prompt, const QString& initialText) {
+    return Ask(parent, {caption, prompt, initialText, false});
+}
+
+std::optional<QString> TInputBox::GetPassword(QWidget* parent, const QString& caption,
+                                              const QString& prompt) {
+    return Ask(parent, {caption, prompt, QString(), true});
+}
+
+std::optional<QString> TInputBox::Ask(QWidget* parent, const TRequest& request) {
     if (TestAnswerer())
-        return TestAnswerer()({caption, prompt, initialText});
+        return TestAnswerer()(request);
     QInputDialog dialog(parent);
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(initialText);
+    dialog.setWindowTitle(request.Caption);
+    dialog.setLabelText(request.Prompt);
+    dialog.setTextValue(request.InitialText);
+    if (request.Masked)
+        dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("キャンセル"));
     if (dialog.exec() != QDialog::Accepted)

@@ -23,6 +23,25 @@ QMessageBox::Icon IconOf(TMessageBox::TKind kind) {
     return QMessageBox::Critical;
 }
 
+struct TButton {
+    QString Text;
+    QMessageBox::ButtonRole Role;
+    TMessageBox::TAnswer Answer;
+};
+
+// The buttons of a box that asks, in order; the default is the first, Escape the last, except
+// that a trust question defaults to its refusal.
+QList<TButton> ButtonsOf(TMessageBox::TButtons buttons) {
+    using TAnswer = TMessageBox::TAnswer;
+    if (buttons == TMessageBox::TButtons::TrustOnceAlwaysNo)
+        return {{QStringLiteral("今回だけ信頼する(&O)"), QMessageBox::YesRole, TAnswer::TrustOnce},
+                {QStringLiteral("常に信頼する(&A)"), QMessageBox::AcceptRole, TAnswer::TrustAlways},
+                {QStringLiteral("信頼しない(&N)"), QMessageBox::RejectRole, TAnswer::No}};
+    return {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole, TAnswer::Yes},
+            {QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, TAnswer::No},
+            {QStringLiteral("キャンセル"), QMessageBox::RejectRole, TAnswer::Cancel}};
+}
+
 TMessageBox::TRequest Request(TMessageBox::TKind kind, TMessageBox::TButtons buttons,
                               const QString& caption, const QString& text) {
     return {kind, buttons, caption, text};
@@ -48,6 +67,13 @@ void TMessageBox::Error(QWidget* parent, const QString& text) {
     Show(parent, Request(TKind::Error, TButtons::Ok, QApplication::applicationDisplayName(), text));
 }
 
+TMessageBox::TAnswer TMessageBox::AskTrust(QWidget* parent, const QString& text, bool warning) {
+    return Show(parent, warning ? Request(TKind::Warning, TButtons::TrustOnceAlwaysNo,
+                                          QStringLiteral("警告"), text)
+                                : Request(TKind::Confirmation, TButtons::TrustOnceAlwaysNo,
+                                          QStringLiteral("確認"), text));
+}
+
 TMessageBox::TAnswer TMessageBox::Show(QWidget* parent, const TRequest& request) {
     if (TestAnswerer())
         return TestAnswerer()(request);
@@ -58,15 +84,16 @@ TMessageBox::TAnswer TMessageBox::Show(QWidget* parent, const TRequest& request)
         box.exec();
         return TAnswer::Ok;
     }
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
+    const QList<TButton> buttons = ButtonsOf(request.Buttons);
+    QList<QPushButton*> pushed;
+    for (const TButton& button : buttons)
+        pushed << box.addButton(button.Text, button.Role);
+    const bool trust = request.Buttons == TButtons::TrustOnceAlwaysNo;
+    box.setDefaultButton(trust ? pushed.last() : pushed.first());
+    box.setEscapeButton(pushed.last());
     box.exec();
-    if (box.clickedButton() == yes)
-        return TAnswer::Yes;
-    return box.clickedButton() == no ? TAnswer::No : TAnswer::Cancel;
+    const qsizetype clicked = pushed.indexOf(box.clickedButton());
+    return buttons[clicked >= 0 ? clicked : buttons.size() - 1].Answer;
 }
 
 void TMessageBox::SetTestAnswerer(TAnswerer answerer) {

@@ -12,8 +12,8 @@ public:
     // Warning: caption "警告", warning icon. Confirmation: caption "確認", question icon.
     // Error: the application title as caption, error icon.
     enum class TKind { Warning, Confirmation, Error };
-    enum class TButtons { Ok, YesNoCancel };
-    enum class TAnswer { Ok, Yes, No, Cancel };
+    enum class TButtons { Ok, YesNoCancel, TrustOnceAlwaysNo };
+    enum class TAnswer { Ok, Yes, No, Cancel, TrustOnce, TrustAlways };
 
     struct TRequest {
         TKind Kind;
@@ -31,6 +31,10 @@ public:
     static TAnswer WarningYesNoCancel(QWidget* parent, const QString& text);
     // An error with one "OK" button under the application title.
     static void Error(QWidget* parent, const QString& text);
+    // Whether to trust a server's certificate: "今回だけ信頼する(&O)", "常に信頼する(&A)" and
+    // "信頼しない(&N)", which is the default and the answer of Escape. A warning when the
+    // certificate differs from one trusted before, a confirmation otherwise.
+    static TAnswer AskTrust(QWidget* parent, const QString& text, bool warning);
 
     static TAnswer Show(QWidget* parent, const TRequest& request);
 

@@ -1,10 +1,10 @@
 #include "UnitFormFtpDir.h"
 
 #include "TApplication.h"
-#include "TCursorHourGlass.h"
 #include "TDialogRunner.h"
 #include "TFileUtility.h"
 #include "TFormUtils.h"
+#include "TFtpPasswords.h"
 #include "TGuarded.h"
 #include "TInputBox.h"
 #include "TMessageBox.h"
@@ -50,6 +50,18 @@ QString RateText(qint64 bytes, qint64 elapsedMs) {
     return SizeText(bytes * 1000 / elapsedMs) + QStringLiteral("/秒");
 }
 
+// Counts the window's answers to the connection's thread for the length of a scope.
+class TAnswering {
+public:
+    explicit TAnswering(int& depth) : FDepth(depth) { ++FDepth; }
+    ~TAnswering() { --FDepth; }
+    TAnswering(const TAnswering&) = delete;
+    TAnswering& operator=(const TAnswering&) = delete;
+
+private:
+    int& FDepth;
+};
+
 constexpr int ProgressSteps = 1000;
 // The columns' widths at least; wider where the header or an entry needs it.
 constexpr int ColumnWidths[] = {150, 120, 60, 80};
@@ -61,7 +73,7 @@ TFormFtpDir::TFormFtpDir(QWidget* owner)
       ui(std::make_unique<Ui::TFormFtpDir>()),
       FLabelProgress(new QLabel(this)),
       FProgressBar(new QProgressBar(this)),
-      FSession(*this) {
+      FWorker(*this) {
     ui->setupUi(this);
     ui->ActionDirMoveUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     ui->BtnDirMoveUp->setDefaultAction(ui->ActionDirMoveUp);
@@ -80,7 +92,7 @@ TFormFtpDir::TFormFtpDir(QWidget* owner)
     list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     list->header()->setSectionsClickable(true);
     list->header()->setSortIndicatorShown(true);
-    list->header()->setSortIndicator(FSession.SortKey(), Qt::AscendingOrder);
+    list->header()->setSortIndicator(FtpSortByName, Qt::AscendingOrder);
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
     ui->Splitter1->setSizes({1000, 57});
@@ -104,6 +116,10 @@ TFormFtpDir::TFormFtpDir(QWidget* owner)
     connect(ui->ComboBoxDir, &QComboBox::activated, this,
             Guarded(this, &TFormFtpDir::ComboBoxDirChange));
     connect(ui->BtnClose, &QPushButton::clicked, this, &TFormFtpDir::reject);
+    connect(ui->BtnAbort, &QPushButton::clicked, this,
+            Guarded(this, &TFormFtpDir::ActionAbortExecute));
+    connect(&FWorker, &TFtpWorker::Failed, this, &TApplication::ShowError);
+    connect(&FWorker, &TFtpWorker::Idle, this, &TFormFtpDir::WorkEnded);
 }
 
 TFormFtpDir::~TFormFtpDir() = default;
@@ -133,25 +149,26 @@ void TFormFtpDir::RunUploads(QWidget* owner, TFtpConfig& config, const QList<TUp
 
 void TFormFtpDir::SetFtpConfig(TFtpConfig& config) {
     FConfig = &config;
-    FSession.SetFtpConfig(config);
+    Run([config](TFtpSession& session) { session.SetFtpConfig(config); }, false);
 }
 
 void TFormFtpDir::AddUploadFile(const QString& remoteDir, const QString& localFile,
                                 const QString& remoteName) {
-    FSession.AddUploadFile(remoteDir, localFile, remoteName);
+    Run([=](TFtpSession& session) { session.AddUploadFile(remoteDir, localFile, remoteName); },
+        false);
 }
 
 void TFormFtpDir::SetDirButtonsVisible(bool visible) {
     FDirButtonsVisible = visible;
     ui->BtnDirHtml->setVisible(visible);
     ui->BtnDirImage->setVisible(visible);
-    ui->ActionDirHtml->setEnabled(visible && FSession.IsConnected());
-    ui->ActionDirImage->setEnabled(visible && FSession.IsConnected());
+    ui->ActionDirHtml->setEnabled(visible && FConnected);
+    ui->ActionDirImage->setEnabled(visible && FConnected);
 }
 
 void TFormFtpDir::reject() {
-    if (FSession.IsBusy()) {
-        FSession.RequestStop();
+    if (FWorker.IsBusy()) {
+        FWorker.RequestStop();
         FCloseRequested = true;
         return;
     }
@@ -177,58 +194,90 @@ bool TFormFtpDir::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+// A password the project file does not keep is asked for first; without one nothing connects.
 void TFormFtpDir::ConnectOnIdle() {
-    {
-        const TCursorHourGlass cursor;
-        // The error of the final listing is shown here, so that the window still ends the
-        // progress display and closes when asked to.
-        try {
-            FSession.ConnectOnIdle();
-        } catch (...) {
-            TApplication::ShowCurrentException();
+    if (FConfig) {
+        const std::optional<QString> password = TFtpPasswords::ForLogin(this, *FConfig);
+        if (!password) {
+            Log(QStringLiteral("パスワードが入力されなかったため、接続しませんでした。"));
+            return;
         }
-        EndProgress();
+        TFtpConfig login = *FConfig;
+        login.Password = *password;
+        FLogin = login;
+        Run([login](TFtpSession& session) { session.SetFtpConfig(login); }, false);
     }
+    Run([](TFtpSession& session) { session.ConnectOnIdle(); }, false);
+}
+
+void TFormFtpDir::Run(TFtpWorker::TJob job, bool browse) {
+    if (browse && FWorker.IsBusy())
+        return;
+    FWorker.Post(std::move(job));
+    setCursor(Qt::BusyCursor);
+    ui->BtnAbort->setEnabled(true);
+}
+
+// The window shows the end of the work and closes when that was asked for meanwhile.
+void TFormFtpDir::WorkEnded() {
+    unsetCursor();
+    ui->BtnAbort->setEnabled(false);
+    EndProgress();
     if (FCloseRequested)
         QDialog::reject();
 }
 
+void TFormFtpDir::ActionAbortExecute() {
+    FWorker.Abort();
+}
+
 void TFormFtpDir::ListView1ColumnClick(int column) {
-    FSession.SetSortKey(column);
+    Run([column](TFtpSession& session) { session.SetSortKey(column); }, false);
     ui->ListView1->header()->setSortIndicator(column, Qt::AscendingOrder);
 }
 
 void TFormFtpDir::ListView1DblClick() {
-    FSession.EnterFolder(TFormUtils::SelectedRow(ui->ListView1));
+    const int row = TFormUtils::SelectedRow(ui->ListView1);
+    Run([row](TFtpSession& session) { session.EnterFolder(row); });
 }
 
 void TFormFtpDir::ComboBoxDirChange(int index) {
     // While the queue runs the session ignores the choice; the box goes back to its folder.
-    if (FSession.IsBusy())
+    if (FWorker.IsBusy())
         SelectCurrentFolder();
     else
-        FSession.ChooseHistory(index);
+        Run([index](TFtpSession& session) { session.ChooseHistory(index); });
 }
 
 void TFormFtpDir::ActionDirMoveUpExecute() {
-    FSession.MoveUp();
+    Run([](TFtpSession& session) { session.MoveUp(); });
 }
 
 void TFormFtpDir::ActionDirHtmlExecute() {
-    FSession.SetHtmlFolder();
-    CopyFoldersBack();
+    Run([this](TFtpSession& session) {
+        session.SetHtmlFolder();
+        ReturnFolders(session.FtpConfig());
+    });
 }
 
 void TFormFtpDir::ActionDirImageExecute() {
-    FSession.SetImageFolder();
-    CopyFoldersBack();
+    Run([this](TFtpSession& session) {
+        session.SetImageFolder();
+        ReturnFolders(session.FtpConfig());
+    });
 }
 
-void TFormFtpDir::CopyFoldersBack() {
-    if (!FConfig)
-        return;
-    FConfig->DirHtml = FSession.FtpConfig().DirHtml;
-    FConfig->DirImage = FSession.FtpConfig().DirImage;
+// From the connection's thread: the session's folders go into the project's settings on the
+// window's thread, before the work is reported ended.
+void TFormFtpDir::ReturnFolders(const TFtpConfig& chosen) {
+    QMetaObject::invokeMethod(
+        this, [this, chosen] {
+            if (!FConfig)
+                return;
+            FConfig->DirHtml = chosen.DirHtml;
+            FConfig->DirImage = chosen.DirImage;
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormFtpDir::SelectCurrentFolder() {
@@ -242,31 +291,61 @@ void TFormFtpDir::EndProgress() {
 }
 
 std::optional<QString> TFormFtpDir::AskFileName(const QString& caption, const QString& prompt) {
+    const TAnswering answering(FAnswering);
     return TInputBox::GetText(this, caption, prompt);
 }
 
 TFtpSessionDialogue::TAnswer TFormFtpDir::AskOverwrite(const QString& text) {
+    const TAnswering answering(FAnswering);
     return FromBox(TMessageBox::Confirm(this, text));
 }
 
 TFtpSessionDialogue::TAnswer TFormFtpDir::AskContinueAfterError(const QString& text) {
+    const TAnswering answering(FAnswering);
     return FromBox(TMessageBox::WarningYesNoCancel(this, text));
 }
 
 TFtpSessionDialogue::TAnswer TFormFtpDir::AskSetFolder(const QString& text) {
+    const TAnswering answering(FAnswering);
     return FromBox(TMessageBox::Confirm(this, text));
 }
 
+// Everything a person needs to decide is in the box: whose certificate it is, who vouches for
+// it, how long it is valid, its fingerprint to compare, and why it is not trusted.
+TCertificateAnswer TFormFtpDir::AskCertificate(const TCertificateQuestion& question) {
+    const TAnswering answering(FAnswering);
+    const QString date = QStringLiteral("yyyy/MM/dd HH:mm");
+    QString text;
+    if (question.Changed)
+        text = QStringLiteral("このサーバーの証明書は、以前に信頼した証明書と違います。"
+                              "通信が第三者に横取りされているおそれがあります。\n\n");
+    else
+        text = QStringLiteral("このサーバーの証明書は信頼されていません。\n\n");
+    text += QStringLiteral("サーバー: %1:%2\n発行先: %3\n発行者: %4\n有効期間: %5 〜 %6\n"
+                           "SHA-256: %7\n\n")
+                .arg(question.Host, QString::number(question.Port), question.Subject,
+                     question.Issuer, question.ValidFrom.toLocalTime().toString(date),
+                     question.ValidTo.toLocalTime().toString(date), question.Sha256);
+    for (const QString& reason : question.Reasons)
+        text += QStringLiteral("・") + reason + u'\n';
+    text += QStringLiteral("\nこの証明書を信頼して接続しますか？");
+    switch (TMessageBox::AskTrust(this, text, question.Changed)) {
+        case TMessageBox::TAnswer::TrustOnce:
+            return TCertificateAnswer::TrustOnce;
+        case TMessageBox::TAnswer::TrustAlways:
+            return TCertificateAnswer::TrustAlways;
+        default:
+            return TCertificateAnswer::Refuse;
+    }
+}
+
 void TFormFtpDir::WarnConnection(const QString& text) {
+    const TAnswering answering(FAnswering);
     TMessageBox::Warning(this, text);
 }
 
 void TFormFtpDir::Log(const QString& line) {
     ui->MemoLog->appendPlainText(line);
-}
-
-void TFormFtpDir::ProcessEvents() {
-    QCoreApplication::processEvents();
 }
 
 void TFormFtpDir::Progress(const QString& remoteName, qint64 sent, qint64 total) {
@@ -281,7 +360,6 @@ void TFormFtpDir::Progress(const QString& remoteName, qint64 sent, qint64 total)
     FProgressBar->show();
     if (sent >= total)
         FProgressClock.invalidate();
-    QCoreApplication::processEvents();
 }
 
 void TFormFtpDir::ShowDirectory(const std::vector<TFtpItem>& items, const QString&) {
@@ -289,7 +367,7 @@ void TFormFtpDir::ShowDirectory(const std::vector<TFtpItem>& items, const QStrin
     // The session's history already holds the folder listed, last.
     const QSignalBlocker blocker(ui->ComboBoxDir);
     ui->ComboBoxDir->clear();
-    ui->ComboBoxDir->addItems(FSession.History());
+    ui->ComboBoxDir->addItems(FWorker.History());
     SelectCurrentFolder();
 }
 
@@ -312,6 +390,8 @@ void TFormFtpDir::DisplayItems(const std::vector<TFtpItem>& items) {
 }
 
 void TFormFtpDir::EnableCommands() {
+    FConnected = true;
+    TFtpPasswords::Remember(FLogin);
     ui->ActionDirMoveUp->setEnabled(true);
     ui->ActionDirHtml->setEnabled(FDirButtonsVisible);
     ui->ActionDirImage->setEnabled(FDirButtonsVisible);

@@ -6,6 +6,7 @@
 #include "TFtpConfig.h"
 #include "TFtpSession.h"
 #include "TFtpSessionDialogue.h"
+#include "TFtpWorker.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -45,6 +46,9 @@ public:
 
     // While the queue runs, closing stops it after the file being sent and closes then.
     void reject() override;
+    // Work runs on the connection's thread and the window is not answering a question of it
+    // (a person sees the busy cursor then).
+    bool IsWorking() const { return FWorker.IsBusy() && FAnswering == 0; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,6 +58,11 @@ private:
     // A browser with its folder buttons hidden that sends files and stays open for browsing.
     static void RunUploads(QWidget* owner, TFtpConfig& config, const QList<TUploadFile>& files);
     void ConnectOnIdle();
+    // Runs a job on the connection's thread; the browsing commands (browse = true) do nothing
+    // while other work runs, so no request interrupts the queue.
+    void Run(TFtpWorker::TJob job, bool browse = true);
+    void WorkEnded();
+    void ActionAbortExecute();
     // The browsing commands. Their errors reach the standard error display (they are connected
     // through Guarded); the list stays as it was.
     void ListView1ColumnClick(int column);
@@ -63,7 +72,7 @@ private:
     void ActionDirHtmlExecute();
     void ActionDirImageExecute();
 
-    void CopyFoldersBack();
+    void ReturnFolders(const TFtpConfig& chosen);
     void SelectCurrentFolder();
     void DisplayItems(const std::vector<TFtpItem>& items);
     void EndProgress();
@@ -74,8 +83,8 @@ private:
     TAnswer AskContinueAfterError(const QString& text) override;
     TAnswer AskSetFolder(const QString& text) override;
     void WarnConnection(const QString& text) override;
+    TCertificateAnswer AskCertificate(const TCertificateQuestion& question) override;
     void Log(const QString& line) override;
-    void ProcessEvents() override;
     void Progress(const QString& remoteName, qint64 sent, qint64 total) override;
     void ShowDirectory(const std::vector<TFtpItem>& items, const QString& path) override;
     void EnableCommands() override;
@@ -83,10 +92,14 @@ private:
     std::unique_ptr<Ui::TFormFtpDir> ui;
     QLabel* FLabelProgress;
     QProgressBar* FProgressBar;
-    TFtpSession FSession;
     TFtpConfig* FConfig = nullptr;
+    TFtpConfig FLogin;  // the settings connected with, the password included
+    bool FConnected = false;
     bool FDirButtonsVisible = true;
     bool FConnectScheduled = false;
     bool FCloseRequested = false;
     QElapsedTimer FProgressClock;  // since the first chunk of the file being sent
+    int FAnswering = 0;             // within a call of the connection's thread
+    // Last: its thread is stopped before anything it reports to is gone.
+    TFtpWorker FWorker;
 };

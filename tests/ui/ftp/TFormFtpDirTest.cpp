@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+using testsupport::TBrowser;
 using testsupport::TBrowserSeen;
 using testsupport::TDialogScript;
 using testsupport::TFtpDirDriver;
@@ -41,23 +42,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int WaitMs = 15000;
-
-// A browser window of its own over a project's FTP settings.
-struct TBrowserForm {
-    explicit TBrowserForm(const TFtpConfig& config) : Config(config) { Form.SetFtpConfig(Config); }
-    TFtpConfig Config;
-    TFormFtpDir Form{nullptr};
-};
-
-class TBrowser : public TBrowserForm, public TFtpDirDriver {
-public:
-    explicit TBrowser(const TFtpConfig& config) : TBrowserForm(config), TFtpDirDriver(Form) {}
-
-    ::testing::AssertionResult ShowAndConnect(const TDialogScript& script) {
-        Form.show();
-        return WaitConnected(script);
-    }
-};
 
 // File bytes with CR LF and a NUL inside, different for each name.
 QByteArray Content(const QString& name) {
