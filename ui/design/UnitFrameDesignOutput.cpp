@@ -27,6 +27,8 @@ TFrameDesignOutput::TFrameDesignOutput(QWidget* parent, TProjectSource project)
             Guarded(this, &TFrameDesignOutput::CheckBoxFtpUseClick));
     connect(FUi->ButtonFtpSection, &QToolButton::toggled, this,
             Guarded(this, &TFrameDesignOutput::ShowFtpSection));
+    connect(FUi->ComboBoxFtpProtocol, &QComboBox::currentIndexChanged, this,
+            Guarded(this, &TFrameDesignOutput::ComboBoxFtpProtocolChange));
 }
 
 TFrameDesignOutput::~TFrameDesignOutput() = default;
@@ -41,6 +43,12 @@ void TFrameDesignOutput::LoadFtpControls() {
     FUi->EditFtpDirImage->setText(ftp.DirImage);
     FUi->EditFtpPort->setText(QString::number(ftp.Port));
     FUi->CheckBoxFtpPassive->setChecked(ftp.Passive);
+    FUi->CheckBoxFtpPasswordNotSaved->setChecked(ftp.PasswordNotSaved);
+    {
+        const QSignalBlocker blocker(FUi->ComboBoxFtpProtocol);
+        FUi->ComboBoxFtpProtocol->setCurrentIndex(int(ftp.Protocol));
+    }
+    FProtocol = ftp.Protocol;
     CheckBoxFtpUseClick();
 }
 
@@ -54,12 +62,15 @@ void TFrameDesignOutput::StoreFtpControls() {
     ftp.DirImage = FUi->EditFtpDirImage->text();
     ftp.Port = TFormUtils::DecimalValue(FUi->EditFtpPort->text()).value_or(DefaultPort);
     ftp.Passive = FUi->CheckBoxFtpPassive->isChecked();
+    ftp.PasswordNotSaved = FUi->CheckBoxFtpPasswordNotSaved->isChecked();
+    ftp.Protocol = FtpProtocolFromNumber(FUi->ComboBoxFtpProtocol->currentIndex());
 }
 
 void TFrameDesignOutput::CheckBoxFtpUseClick() {
     const bool use = FUi->CheckBoxFtpUse->isChecked();
     for (QWidget* box : std::initializer_list<QWidget*>{
-             FUi->EditFtpHost, FUi->EditFtpUser, FUi->EditFtpPassword, FUi->CheckBoxFtpPassive,
+             FUi->EditFtpHost, FUi->EditFtpUser, FUi->EditFtpPassword,
+             FUi->CheckBoxFtpPasswordNotSaved, FUi->ComboBoxFtpProtocol, FUi->CheckBoxFtpPassive,
              FUi->EditFtpDirHtml, FUi->EditFtpDirImage})
         box->setEnabled(use);
 }
@@ -77,6 +88,13 @@ void TFrameDesignOutput::ActionOutputFtpConnectExecute() {
     }
     FUi->EditFtpDirHtml->setText(ftp.DirHtml);
     FUi->EditFtpDirImage->setText(ftp.DirImage);
+}
+
+void TFrameDesignOutput::ComboBoxFtpProtocolChange(int index) {
+    const TFtpProtocol chosen = FtpProtocolFromNumber(index);
+    if (FUi->EditFtpPort->text() == QString::number(UsualFtpPort(FProtocol)))
+        FUi->EditFtpPort->setText(QString::number(UsualFtpPort(chosen)));
+    FProtocol = chosen;
 }
 
 void TFrameDesignOutput::ShowFtpSection(bool shown) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "TFtpProtocol.h"
+
 namespace Ui {
 class TFrameDesignOutput;
 }
@@ -27,14 +29,17 @@ public:
     void StoreFtpControls();
 
 public Q_SLOTS:
-    // Host, user, password, passive mode and both folders are usable only with FTP in use; the
-    // port and "接続" always are.
+    // Host, user, password with its keeping option, the protocol, passive mode and both folders
+    // are usable only with FTP in use; the port and "接続" always are.
     void CheckBoxFtpUseClick();
     void ActionOutputFtpConnectExecute();
 
 private:
     void ShowFtpSection(bool shown);
+    // The port box follows the protocol's usual port only while it holds the previous one's.
+    void ComboBoxFtpProtocolChange(int index);
 
     std::unique_ptr<Ui::TFrameDesignOutput> FUi;
     TProjectSource FProject;
+    TFtpProtocol FProtocol = TFtpProtocol::Ftp;  // as the drop-down shows it
 };

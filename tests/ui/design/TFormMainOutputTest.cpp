@@ -1,9 +1,12 @@
 // The output tab of the main window: the project's FTP settings shown and stored, the port
-// that falls back to 21, the enabling rule of "FTPを使用する", the masked password.
+// that falls back to 21 and follows the protocol's usual port, the enabling rule of
+// "FTPを使用する", the masked password and the choice to keep it out of the file.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QToolButton>
 
 #include "TMainWindowFixture.h"
@@ -16,8 +19,9 @@ using testsupport::SetText;
 
 namespace {
 
-const char* const UseDependent[] = {"EditFtpHost",        "EditFtpUser",    "EditFtpPassword",
-                                    "CheckBoxFtpPassive", "EditFtpDirHtml", "EditFtpDirImage"};
+const char* const UseDependent[] = {
+    "EditFtpHost",         "EditFtpUser",        "EditFtpPassword", "CheckBoxFtpPasswordNotSaved",
+    "ComboBoxFtpProtocol", "CheckBoxFtpPassive", "EditFtpDirHtml",  "EditFtpDirImage"};
 
 class TFormMainOutputTest : public testsupport::TMainWindowFixture {
 protected:
@@ -116,4 +120,64 @@ TEST_F(TFormMainOutputTest, FtpSectionFoldsAway) {
     EXPECT_FALSE(panel->isVisible());
     header->click();
     EXPECT_TRUE(panel->isVisible());
+}
+
+// The port box takes the chosen protocol's usual port only while it holds the previous
+// protocol's usual port: a port the user typed stays.
+TEST_F(TFormMainOutputTest, ProtocolIsStoredAndThePortFollowsOnlyAUsualPort) {
+    StartWindow();
+    Click(Window(), "CheckBoxFtpUse");
+    auto* protocol = Child<QComboBox>(Window(), "ComboBoxFtpProtocol");
+    ASSERT_EQ(protocol->count(), 4);
+    EXPECT_EQ(protocol->itemText(0), u"FTP");
+    EXPECT_EQ(protocol->itemText(1), u"FTPS (明示的 TLS)");
+    EXPECT_EQ(protocol->itemText(2), u"FTPS (暗黙的 TLS)");
+    EXPECT_EQ(protocol->itemText(3), u"SFTP");
+    EXPECT_EQ(protocol->currentIndex(), 0);
+
+    struct TStep {
+        const char* Typed;  // typed into the port box first, unless null
+        int Chosen;
+        const char* Port;
+    };
+    const TStep steps[] = {{nullptr, 2, "990"}, {nullptr, 3, "22"},    {nullptr, 0, "21"},
+                           {nullptr, 1, "21"},  {"2121", 2, "2121"},   {nullptr, 0, "2121"},
+                           {"21", 3, "22"},     {nullptr, 1, "21"}};
+    for (const TStep& step : steps) {
+        if (step.Typed)
+            SetText(Window(), "EditFtpPort", QString::fromLatin1(step.Typed));
+        protocol->setCurrentIndex(step.Chosen);
+        EXPECT_EQ(Text("EditFtpPort"), QString::fromLatin1(step.Port)) << step.Chosen;
+    }
+    const TFtpConfig stored = SaveAsAndRead(QStringLiteral("tls.PT"));
+    EXPECT_EQ(stored.Protocol, TFtpProtocol::FtpsExplicit);
+    EXPECT_EQ(stored.Port, 21);
+
+    // Opening shows the stored protocol without touching the stored port.
+    TFtpConfig ftp;
+    ftp.Protocol = TFtpProtocol::FtpsImplicit;
+    ftp.Port = 21;
+    Window().OpenProjectFile(SavedProject(ftp));
+    EXPECT_EQ(protocol->currentIndex(), 2);
+    EXPECT_EQ(Text("EditFtpPort"), u"21");
+}
+
+TEST_F(TFormMainOutputTest, PasswordKeptOutOfTheFileWhenAsked) {
+    StartWindow();
+    Click(Window(), "CheckBoxFtpUse");
+    SetText(Window(), "EditFtpPassword", "秘密pw");
+    auto* notSaved = Child<QCheckBox>(Window(), "CheckBoxFtpPasswordNotSaved");
+    EXPECT_EQ(notSaved->text(), u"パスワードをファイルに保存しない");
+    EXPECT_FALSE(notSaved->isChecked());
+    EXPECT_EQ(SaveAsAndRead(QStringLiteral("kept.PT")).Password, u"秘密pw");
+
+    Click(Window(), "CheckBoxFtpPasswordNotSaved");
+    const TFtpConfig stored = SaveAsAndRead(QStringLiteral("out.PT"));
+    EXPECT_TRUE(stored.PasswordNotSaved);
+    EXPECT_EQ(stored.Password, u"");
+    QFile file(Scratch.File(QStringLiteral("out.PT")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("pw"));
+    // The password typed stays in the window for this run.
+    EXPECT_EQ(Text("EditFtpPassword"), u"秘密pw");
 }

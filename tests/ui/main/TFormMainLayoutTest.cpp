@@ -26,6 +26,18 @@ QString AccessibleName(QWidget* widget) {
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
+// What a screen reader can call a control: its name and the names of the labels it is
+// labelled by (on Linux a drop-down's name is its current text; its label is a relation).
+QStringList NamesOf(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        return {};
+    QStringList names{accessible->text(QAccessible::Name)};
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+        names << label->text(QAccessible::Name);
+    return names;
+}
+
 QStringList TabTitles(QTabWidget* tabs) {
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i)
@@ -152,7 +164,8 @@ TEST_F(TFormMainLayoutTest, EveryLabelNamesItsControl) {
         ASSERT_NE(label->buddy(), nullptr);
         QString caption = label->text();
         caption.remove(QLatin1Char('&'));
-        EXPECT_EQ(AccessibleName(label->buddy()), caption);
+        EXPECT_TRUE(NamesOf(label->buddy()).contains(caption))
+            << NamesOf(label->buddy()).join(u'|').toStdString();
     }
 }
 
