@@ -320,8 +320,13 @@ void TFtpClient::Secure(QSslSocket& socket, TTlsUse use) {
                          }
                      });
     // TLS 1.3 hands out tickets after the handshake, on any connection; the newest is used next.
-    QObject::connect(&socket, &QSslSocket::newSessionTicketReceived, context,
-                     [this, &socket] { KeepSession(socket); });
+    QObject::connect(&socket, &QSslSocket::newSessionTicketReceived, context, [this, &socket, use] {
+        KeepSession(socket);
+        if (use == TTlsUse::Data)
+            FDataTicket = true;
+    });
+    if (use == TTlsUse::Data)
+        FDataTicket = false;
     FRefusal.clear();
     FAsked = false;
     socket.startClientEncryption();
@@ -820,7 +825,7 @@ void TFtpClient::Store(const QString& localFile, const QString& remoteName) {
     qint64 written = 0;
     auto report = [&] {
         if (FProgress)
-            FProgress(written - Pending(*data), total);
+            FProgress(std::max<qint64>(0, written - Pending(*data)), total);  // TLS adds bytes
     };
     QByteArray buffer(StoreChunkBytes, Qt::Uninitialized);
     QDeadlineTimer idle(FTimeoutMs);
@@ -857,10 +862,26 @@ void TFtpClient::Store(const QString& localFile, const QString& remoteName) {
 // Ends this side of a data connection: with TLS by a close_notify, which some servers wait
 // for before they give their final reply.
 void TFtpClient::CloseData(QSslSocket& data, const QDeadlineTimer& idle, const QString& lateText) {
+    AwaitTicket(data, idle, lateText);
     data.disconnectFromHost();
     while (data.state() != QAbstractSocket::UnconnectedState) {
         CheckData(data, idle, lateText);
         data.waitForDisconnected(TFtpStop::Slice(DataDeadline(idle)));
+    }
+}
+
+// A TLS 1.3 server that hands out tickets sends one on each data connection after the
+// handshake. Closing the connection before it has been read would reset it (unread bytes) and
+// can cost the server the end of a stored file, so it is waited for, briefly.
+void TFtpClient::AwaitTicket(QSslSocket& data, const QDeadlineTimer& idle,
+                             const QString& lateText) {
+    if (data.sessionProtocol() != QSsl::TlsV1_3 || FTlsSession.isEmpty())
+        return;
+    const QDeadlineTimer deadline(TicketWaitMs);
+    while (!FDataTicket && !deadline.hasExpired() &&
+           data.state() == QAbstractSocket::ConnectedState) {
+        CheckData(data, idle, lateText);
+        data.waitForReadyRead(TFtpStop::Slice(std::min(deadline, DataDeadline(idle))));
     }
 }
 

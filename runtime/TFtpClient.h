@@ -49,6 +49,8 @@ public:
     static constexpr qint64 MinTransferBytesPerSecond = 16 * 1024;
     // Preliminary (1xx) replies taken before a final one.
     static constexpr int MaxPreliminaryReplies = 5;
+    // How long a TLS 1.3 data connection waits for its session ticket before it is closed.
+    static constexpr int TicketWaitMs = 1000;
 
     // timeoutMs bounds each wait: resolving the host, connecting, every reply, every step of a
     // data transfer.
@@ -142,6 +144,7 @@ private:
     void CheckData(QSslSocket& data, const QDeadlineTimer& idle, const QString& lateText);
     QDeadlineTimer DataDeadline(const QDeadlineTimer& idle) const;
     void CloseData(QSslSocket& data, const QDeadlineTimer& idle, const QString& lateText);
+    void AwaitTicket(QSslSocket& data, const QDeadlineTimer& idle, const QString& lateText);
     quint16 PassivePort();
     void FinishTransfer();
     [[noreturn]] void FailTransfer(QSslSocket& data, const QString& reason);
@@ -161,6 +164,7 @@ private:
     quint16 FPort = 0;
     bool FTls = false;
     bool FAsked = false;           // a certificate question held the handshake up
+    bool FDataTicket = false;      // the current data connection has had its ticket
     QStringList FRefusal;          // why the certificate was refused
     QString FAcceptedCertificate;  // the fingerprint data connections must show too
     QByteArray FTlsSession;        // the newest session ticket, for the next data connection

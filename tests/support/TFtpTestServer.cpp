@@ -303,7 +303,9 @@ void TFtpTestServer::WaitUntilGreeting() {
             } else {
                 probe.connectToHost(QHostAddress::LocalHost, FPort);
             }
-            if (probe.waitForConnected(200) && probe.waitForReadyRead(2000) &&
+            // Over TLS the greeting may come in with the end of the handshake, before the wait.
+            if (probe.waitForConnected(200) &&
+                (probe.canReadLine() || probe.waitForReadyRead(2000)) &&
                 probe.readLine().startsWith(greeting)) {
                 return;
             }
