@@ -5,6 +5,11 @@
 #include "TInputMemo.h"
 #include "TStringUtility.h"
 
+#include <QThreadPool>
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 QString ConvertLineBreaksToBr(const QString& text) {
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("<br />"));
@@ -43,9 +48,47 @@ TOutputData TInputDataComboBox::CreateOutputData() const {
     return {item->GetItem(ItemIndex)->Value, {}, {}};
 }
 
+// Pictures are decoded, shrunk and encoded on every core at once; the other values are
+// converted here meanwhile. The results go in in key order, and a failure is the one the first
+// failing value in key order gives, as when the values are converted one after another.
 TOutputDataMap TInputDataMap::CreateOutputDataMap() const {
-    TOutputDataMap out;
+    struct TResult {
+        const QString* Name;
+        const TInputData* Data;
+        TOutputData Output;
+        std::exception_ptr Failure;
+        void Convert() {
+            try {
+                Output = Data->CreateOutputData();
+            } catch (...) {
+                Failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<TResult> results;
+    results.reserve(FMap.size());
     for (const auto& [name, data] : FMap)
-        out.Insert(name, data->CreateOutputData());
+        results.push_back({&name, data.get(), {}, {}});
+    const auto isPicture = [](const TResult& r) {
+        return dynamic_cast<const TInputDataImage*>(r.Data) != nullptr;
+    };
+    const bool parallel = std::count_if(results.begin(), results.end(), isPicture) > 1;
+    const auto onPool = [&](const TResult& r) { return parallel && isPicture(r); };
+    QThreadPool pool;
+    for (TResult& result : results) {
+        if (onPool(result))
+            pool.start([&result] { result.Convert(); });
+    }
+    for (TResult& result : results) {
+        if (!onPool(result))
+            result.Convert();
+    }
+    pool.waitForDone();
+    TOutputDataMap out;
+    for (TResult& result : results) {
+        if (result.Failure)
+            std::rethrow_exception(result.Failure);
+        out.Insert(*result.Name, std::move(result.Output));
+    }
     return out;
 }

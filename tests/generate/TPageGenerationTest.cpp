@@ -26,11 +26,14 @@ protected:
         FOut = FScratch.File("out/");
         ASSERT_TRUE(QDir().mkpath(FOut));
     }
-    void AddImage(const QString& tag, const QString& file, bool zoom) {
+    void AddImage(const QString& tag, const QString& file, bool zoom, QString source = {}) {
         TInputImage item;
         item.SetName(tag);
         item.ZoomOutImage = zoom;
-        FValues.Insert(tag, std::make_unique<TInputDataImage>(&item, FSource, file));
+        item.MaxImageWidth = 16;
+        item.MaxImageHeight = 12;
+        FValues.Insert(tag, std::make_unique<TInputDataImage>(
+                                &item, source.isEmpty() ? FSource : source, file));
     }
     void AddText(const QString& tag, const QString& text) {
         TInputEdit item;
@@ -85,6 +88,37 @@ TEST_F(TPageGenerationTest, UnknownExtensionFailsOnlyWhenThePictureIsConverted) 
         EXPECT_EQ(e.Message(), QString("拡張子から画像形式が判定できません。"));
     }
     EXPECT_FALSE(QFileInfo::exists(FScratch.File("out2")));
+}
+
+// Pictures are converted side by side: each file is what one converted alone gives, and of
+// several failures the one of the first tag in key order is reported.
+TEST_F(TPageGenerationTest, PicturesSideBySideGiveTheBytesAndTheFirstFailureOfOneByOne) {
+    AddImage("only", "only.jpg", true);
+    GeneratePage(THtmlTemplate("t", 0, "x"), FValues, FOut);
+    const QByteArray alone = ReadFile(FOut + "only.jpg");
+    ASSERT_FALSE(alone.isEmpty());
+
+    FValues = {};
+    const QStringList tags = {"f", "a", "d", "b", "e", "c"};
+    for (const QString& tag : tags)
+        AddImage(tag, tag + ".jpg", true);
+    const QString many = FScratch.File("many/");
+    ASSERT_TRUE(QDir().mkpath(many));
+    const TGeneratedPage page = GeneratePage(THtmlTemplate("t", 0, "x"), FValues, many);
+    ASSERT_EQ(page.Pictures.size(), tags.size());
+    for (const QString& path : page.Pictures)
+        EXPECT_EQ(ReadFile(path), alone) << path.toStdString();
+
+    AddImage("b2", "b2.jpg", true, FScratch.File("missing.png"));
+    AddImage("d2", "d2.dat", true);
+    for (int run = 0; run < 3; ++run) {
+        try {
+            GeneratePage(THtmlTemplate("t", 0, "x"), FValues, FScratch.File("failed/"));
+            ADD_FAILURE() << "no error";
+        } catch (const TError& e) {
+            EXPECT_TRUE(e.Message().contains("missing.png")) << e.Message().toStdString();
+        }
+    }
 }
 
 }  // namespace

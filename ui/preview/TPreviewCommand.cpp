@@ -1,5 +1,6 @@
 #include "TPreviewCommand.h"
 
+#include "TBackgroundWork.h"
 #include "TDialogRunner.h"
 #include "TError.h"
 #include "TMessageBox.h"
@@ -28,7 +29,8 @@ bool ChecksPass(QWidget* owner, int templateIndex, const TFrameInputItemList& pa
 TGeneratedPage Generate(const THtmlTemplate& htmlTemplate, const TFrameInputItemList& pane,
                         const TTempDir& folder) {
     const TInputDataMap values = pane.CreateInputDataMap();
-    return GeneratePage(htmlTemplate, values, folder.GetPath());
+    return TBackgroundWork::Run(
+        [&] { return GeneratePage(htmlTemplate, values, folder.GetPath()); });
 }
 
 }  // namespace
