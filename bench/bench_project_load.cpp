@@ -139,6 +139,21 @@ void BM_LoadProject100MbShortLines(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProject100MbShortLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Saving the loaded project of very short lines again: the template goes out as the Base64 it
+// is kept in, never widened to UTF-16.
+void BM_SaveProject100MbShortLines(benchmark::State& state) {
+    TProject project;
+    project.LoadFromFile(Fixtures().ShortLines());
+    const QTemporaryDir out;
+    const QString path = out.filePath("saved.PT");
+    for (auto _ : state)
+        project.SaveToFile(path);
+    const double fileBytes = static_cast<double>(QFile(path).size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes));
+    state.counters["file_MB"] = fileBytes / (1 << 20);
+}
+BENCHMARK(BM_SaveProject100MbShortLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -18,7 +18,7 @@ void THtmlTemplateList::SaveToIni(TMemIniFile& ini) const {
         const THtmlTemplate& t = *Get(i);
         ini.WriteString(EntrySection(i), QStringLiteral("Name"), t.Name);
         ini.WriteInteger(EntrySection(i), QStringLiteral("CharCode"), t.GetCharCode());
-        ini.WriteString(EntrySection(i), QStringLiteral("Html"),
+        ini.WriteAscii(EntrySection(i), QStringLiteral("Html"),
                         TStringUtility::EncodeUtf8Base64(t.Html));
     }
 }

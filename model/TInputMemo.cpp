@@ -5,7 +5,7 @@
 
 void TInputMemo::SaveToIni(TMemIniFile& ini, const QString& section) const {
     TInputBase::SaveToIni(ini, section);
-    ini.WriteString(section, QStringLiteral("BlankValue"),
+    ini.WriteAscii(section, QStringLiteral("BlankValue"),
                     TStringUtility::EncodeUtf8Base64(BlankValue));
     ini.WriteBool(section, QStringLiteral("AllowHtmlTag"), AllowHtmlTag);
     ini.WriteInteger(section, QStringLiteral("MaxLength"), MaxLength);

@@ -202,12 +202,20 @@ bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool def)
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    SetValue(section, key, TText::Own(value));
+}
+
+void TMemIniFile::WriteAscii(const QString& section, const QString& key, const QByteArray& value) {
+    SetValue(section, key, TText::OwnAscii(value));
+}
+
+void TMemIniFile::SetValue(const QString& section, const QString& key, TText value) {
     TSection& sec = SectionFor(section);
     const auto k = sec.LastKey.constFind(Fold(key));
     if (k != sec.LastKey.constEnd()) {
-        sec.Lines[*k] = TLine{TText::Own(key), TText::Own(value), true};
+        sec.Lines[*k] = TLine{TText::Own(key), std::move(value), true};
     } else {
-        AddLine(sec, TLine{TText::Own(key), TText::Own(value), true});
+        AddLine(sec, TLine{TText::Own(key), std::move(value), true});
     }
 }
 
@@ -249,42 +257,64 @@ int64_t TMemIniFile::HighestKeyIndex(const QString& section, const QString& pref
     return highest;
 }
 
-QByteArray TMemIniFile::ToBytes() const {
-    QString text;
-    const auto append = [&text](QAnyStringView piece) {
-        piece.visit([&text](auto view) {
-            using TView = decltype(view);
-            if constexpr (std::is_same_v<TView, QStringView> ||
-                          std::is_same_v<TView, QLatin1StringView>) {
-                text.append(view);
-            } else {
-                text.append(view.toString());
-            }
-        });
-    };
+template <typename OnPiece>
+void TMemIniFile::ForEachPiece(OnPiece onPiece) const {
+    const QAnyStringView lineEnd(u"\r\n");
     for (const TSection& s : FSections) {
-        text += u'[';
-        append(s.Name.View());
-        text += QStringLiteral("]\r\n");
+        onPiece(QAnyStringView(u"["));
+        onPiece(s.Name.View());
+        onPiece(QAnyStringView(u"]"));
+        onPiece(lineEnd);
         for (const TLine& line : s.Lines) {
             if (line.HasEquals) {
-                append(line.Key.View());
-                text += u'=';
+                onPiece(line.Key.View());
+                onPiece(QAnyStringView(u"="));
             }
-            append(line.Value.View());
-            text += QStringLiteral("\r\n");
+            onPiece(line.Value.View());
+            onPiece(lineEnd);
         }
-        text += QStringLiteral("\r\n");
+        onPiece(lineEnd);
     }
-    switch (FEncoding) {
-        case TEncoding::Utf16Le:
-            return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
-        case TEncoding::Utf16Be:
-            return QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
-        case TEncoding::Ansi:
-            break;
+}
+
+// An ANSI file is written piece by piece: ASCII pieces are copied as they are, the others
+// converted on their own (a piece is always whole characters). A UTF-16 file goes through one
+// text of the whole document.
+QByteArray TMemIniFile::ToBytes() const {
+    if (FEncoding != TEncoding::Ansi) {
+        QString text;
+        ForEachPiece([&text](QAnyStringView piece) { text += piece.toString(); });
+        const bool little = FEncoding == TEncoding::Utf16Le;
+        return (little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+               QStringEncoder(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE)
+                   .encode(text);
     }
-    return TCodePage::Encode(text, TCodePage::Ansi);
+    qsizetype size = 0;
+    ForEachPiece([&size](QAnyStringView piece) { size += piece.size(); });
+    QByteArray out;
+    out.reserve(size);
+    THugePages::Advise(out.data(), out.capacity());
+    ForEachPiece([&out](QAnyStringView piece) {
+        piece.visit([&out](auto view) {
+            using TView = decltype(view);
+            if constexpr (std::is_same_v<TView, QLatin1StringView>) {
+                if (TCodePage::IsAscii(QByteArrayView(view.data(), view.size()))) {
+                    out.append(view.data(), view.size());
+                    return;
+                }
+            } else if constexpr (std::is_same_v<TView, QStringView>) {
+                if (TCodePage::IsAscii(view)) {
+                    const qsizetype at = out.size();
+                    out.resize(at + view.size());
+                    std::transform(view.utf16(), view.utf16() + view.size(), out.data() + at,
+                                   [](char16_t c) { return static_cast<char>(c); });
+                    return;
+                }
+            }
+            out += TCodePage::Encode(view.toString(), TCodePage::Ansi);
+        });
+    });
+    return out;
 }
 
 void TMemIniFile::UpdateFile() const {

@@ -26,6 +26,8 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // A value of ASCII characters only (Base64 and the like), kept as the bytes given.
+    void WriteAscii(const QString& section, const QString& key, const QByteArray& value);
     void WriteInteger(const QString& section, const QString& key, int32_t value);
     void WriteBool(const QString& section, const QString& key, bool value);
 
@@ -55,11 +57,18 @@ private:
             own.FView = own.FOwn;
             return own;
         }
+        static TText OwnAscii(const QByteArray& ascii) {
+            TText own;
+            own.FOwnBytes = ascii;
+            own.FView = QLatin1StringView(own.FOwnBytes);
+            return own;
+        }
         QAnyStringView View() const { return FView; }
         QString ToString() const { return FView.toString(); }
 
     private:
         QString FOwn;
+        QByteArray FOwnBytes;
         QAnyStringView FView;
     };
     struct TLine {
@@ -79,6 +88,10 @@ private:
     template <typename View>
     void ParseLine(View line, TSection*& current);
     void AddLine(TSection& section, TLine line);
+    void SetValue(const QString& section, const QString& key, TText value);
+    // Every piece of text of the document in order, as it is written out.
+    template <typename OnPiece>
+    void ForEachPiece(OnPiece onPiece) const;
     const TLine* Find(const QString& section, const QString& key) const;
     TSection& SectionFor(const QString& section);
 

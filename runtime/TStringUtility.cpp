@@ -17,8 +17,8 @@ QString TStringUtility::EscapeHtml(const QString& text) {
     return out;
 }
 
-QString TStringUtility::EncodeUtf8Base64(const QString& text) {
-    return QString::fromLatin1(TBase64::Encode(text.toUtf8()));
+QByteArray TStringUtility::EncodeUtf8Base64(const QString& text) {
+    return TBase64::Encode(text.toUtf8());
 }
 
 QString TStringUtility::DecodeUtf8Base64(QAnyStringView base64) {

@@ -3,13 +3,15 @@
 // keeps multi-line texts, and the trimming of control characters and spaces.
 
 #include <QAnyStringView>
+#include <QByteArray>
 #include <QString>
 
 class TStringUtility {
 public:
     // "&", the double quote, "<" and ">" become entities; the apostrophe stays.
     static QString EscapeHtml(const QString& text);
-    static QString EncodeUtf8Base64(const QString& text);
+    // ASCII bytes, kept as bytes so that a long text is never widened to UTF-16 on its way out.
+    static QByteArray EncodeUtf8Base64(const QString& text);
     static QString DecodeUtf8Base64(QAnyStringView base64);
 
     // The control characters and the space (up to U+0020), which project files and tag

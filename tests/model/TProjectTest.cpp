@@ -101,7 +101,7 @@ TEST_F(TProjectTest, ExampleFileMatchesTheLayoutByteForByte) {
         "AllowHtmlTag=0\r\nMaxLength=0\r\nRequired=1\r\nNumbersOnly=0\r\n\r\n"
         "[HtmlTemplate]\r\nCount=1\r\n\r\n"
         "[HtmlTemplate_0]\r\nName=page\r\nCharCode=0\r\nHtml=" +
-        TStringUtility::EncodeUtf8Base64("<p>x</p>").toLatin1() +
+        TStringUtility::EncodeUtf8Base64("<p>x</p>") +
         "\r\n\r\n"
         "[FTP]\r\nIsUse=0\r\nHost=\r\nUser=\r\nPassword=\r\nDirHtml=\r\nDirImage=\r\nPort="
         "21\r\nPassive=0\r\n\r\n";
@@ -195,7 +195,7 @@ TEST_F(TProjectTest, LoadingHandlesGapsUnknownKindsAndOddValues) {
               "ItemValue_0=1\r\nItemCaption_2=z\r\nItemValue_2=3\r\n"
               "[HtmlTemplate]\r\nCount=4\r\n"
               "[HtmlTemplate_0]\r\nName=first\r\nCharCode=7\r\nHtml=" +
-                  TStringUtility::EncodeUtf8Base64("<a>").toLatin1() +
+                  TStringUtility::EncodeUtf8Base64("<a>") +
                   "\r\n"
                   "[HtmlTemplate_1]\r\nName=nohtml\r\n"
                   "[HtmlTemplate_2]\r\nName=\r\nHtml=PGE+\r\n"

@@ -119,7 +119,7 @@ TEST(TStringUtility, Utf8Base64RoundTripsJapaneseAndLineBreaks) {
     for (const QString& t : texts) {
         EXPECT_EQ(TStringUtility::DecodeUtf8Base64(TStringUtility::EncodeUtf8Base64(t)), t);
     }
-    EXPECT_EQ(TStringUtility::EncodeUtf8Base64("日"), QString("5pel"));
+    EXPECT_EQ(TStringUtility::EncodeUtf8Base64("日"), QByteArray("5pel"));
 }
 
 }  // namespace
