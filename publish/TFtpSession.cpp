@@ -2,8 +2,28 @@
 
 #include "TError.h"
 #include "TFtpDirHistory.h"
+#include "TVisibleText.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// What reaches the window from the server is shown with its control characters escaped.
+QString Shown(const QString& text) {
+    return TVisibleText::Escape(text);
+}
+
+// A NUL or another control character in a name from the server (or a project) could make the
+// server act on another name than the one shown; such a name is never sent.
+void RefuseControls(const QString& name) {
+    if (TVisibleText::HasControls(name)) {
+        throw TError(
+            QStringLiteral("名前 \"%1\" には制御文字が含まれているため、サーバーに送れません。")
+                .arg(Shown(name)));
+    }
+}
+
+}  // namespace
 
 // Marks the session busy for one command or the whole queue.
 class TFtpSession::TBusy {
@@ -19,7 +39,7 @@ private:
 
 TFtpSession::TFtpSession(TFtpSessionDialogue& dialogue, int timeoutMs)
     : FDialogue(dialogue), FClient(timeoutMs) {
-    FClient.SetStatusHandler([this](const QString& text) { FDialogue.Log(text); });
+    FClient.SetStatusHandler([this](const QString& text) { Log(text); });
     FClient.SetProgressHandler(
         [this](qint64 sent, qint64 total) { FDialogue.Progress(FStoring, sent, total); });
 }
@@ -42,7 +62,8 @@ void TFtpSession::ConnectOnIdle() {
             FClient.Connect({FConfig.Host, FConfig.User, FConfig.Password,
                              static_cast<quint16>(FConfig.Port & 0xFFFF), FConfig.Passive});
         } catch (const TError& e) {
-            FDialogue.WarnConnection(QStringLiteral("接続できませんでした。\n") + e.Message());
+            FDialogue.WarnConnection(
+                Shown(QStringLiteral("接続できませんでした。\n") + e.Message()));
             return;
         }
         FConnected = true;
@@ -68,6 +89,7 @@ void TFtpSession::UploadFiles() {
 
 bool TFtpSession::UploadFile(const TUploadFile& file) {
     try {
+        RefuseControls(file.RemoteDir);
         FClient.Cwd(file.RemoteDir);
         FDialogue.ProcessEvents();
         ListCurrentFolder();
@@ -84,10 +106,11 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
         // the log line must name that file, or it would be replaced unasked.
         if (name.isEmpty())
             name = QFileInfo(file.LocalFile).fileName();
+        RefuseControls(name);
         FDialogue.ProcessEvents();
         if (FtpItemExists(FItems, name, false)) {
             switch (FDialogue.AskOverwrite(
-                name + QStringLiteral("は既に存在します。\n上書きしますか？"))) {
+                Shown(name + QStringLiteral("は既に存在します。\n上書きしますか？")))) {
                 case TFtpSessionDialogue::TAnswer::Yes:
                     break;
                 case TFtpSessionDialogue::TAnswer::No:
@@ -98,12 +121,12 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
         }
         FStoring = name;
         FClient.Store(file.LocalFile, name);
-        FDialogue.Log(name + QStringLiteral("をアップロードしました。"));
+        Log(name + QStringLiteral("をアップロードしました。"));
         return true;
     } catch (const TError& e) {
-        return FDialogue.AskContinueAfterError(
+        return FDialogue.AskContinueAfterError(Shown(
                    QStringLiteral("エラーが発生しました。\n") + e.Message() +
-                   QStringLiteral("\n処理を続行しますか？")) == TFtpSessionDialogue::TAnswer::Yes;
+                   QStringLiteral("\n処理を続行しますか？"))) == TFtpSessionDialogue::TAnswer::Yes;
     }
 }
 
@@ -137,6 +160,7 @@ void TFtpSession::EnterFolder(qsizetype index) {
     if (!CanBrowse() || index < 0 || index >= qsizetype(FItems.size()) || !FItems[index].IsDir)
         return;
     const TBusy busy(FBusy);
+    RefuseControls(FItems[index].FileName);
     FClient.Cwd(FItems[index].FileName);
     ListCurrentFolder();
 }
@@ -148,6 +172,7 @@ void TFtpSession::ChooseHistory(qsizetype index) {
     const QString chosen = FHistory[index];
     if (chosen == FClient.Pwd())
         return;
+    RefuseControls(chosen);
     FClient.Cwd(chosen);
     ListCurrentFolder();
 }
@@ -166,7 +191,8 @@ void TFtpSession::SetFolder(QString TFtpConfig::*field, const QString& question)
         return;
     const TBusy busy(FBusy);
     const QString path = FClient.Pwd();
-    if (FDialogue.AskSetFolder(path + question) == TFtpSessionDialogue::TAnswer::Yes)
+    RefuseControls(path);
+    if (FDialogue.AskSetFolder(Shown(path + question)) == TFtpSessionDialogue::TAnswer::Yes)
         FConfig.*field = path;
 }
 
@@ -174,4 +200,8 @@ void TFtpSession::SetSortKey(int sortKey) {
     FSortKey = sortKey;
     SortFtpItems(FItems, FSortKey);
     FDialogue.ShowDirectory(FItems, FCurrentFolder);
+}
+
+void TFtpSession::Log(const QString& line) {
+    FDialogue.Log(TVisibleText::Escape(line, TVisibleText::TLineBreaks::Escape));
 }
