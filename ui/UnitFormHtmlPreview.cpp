@@ -8,6 +8,7 @@
 #include <QWebEngineProfile>
 
 #include "TAtomicFile.h"
+#include "TCodePage.h"
 #include "TCursorHourGlass.h"
 #include "TDialogRunner.h"
 #include "TError.h"
@@ -136,7 +137,8 @@ void TFormHtmlPreview::ActionHtmlSaveToFileExecute() {
     if (!path)
         return;
     TCursorHourGlass busy;
-    TFileUtility::SaveTextToFile(*path, FHtml, FCodePage);
+    // Replaced in one step: a failed save leaves the page that was there before.
+    TAtomicFile::Write(*path, TCodePage::Encode(FHtml, FCodePage));
 }
 
 void TFormHtmlPreview::ActionHtmlUploadFtpExecute() {
