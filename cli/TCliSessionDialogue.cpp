@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "TVisibleText.h"
+
 namespace {
+// What the session says may hold a server's text: its control characters are escaped.
 void PrintLine(const QString& text) {
-    const QByteArray bytes = (text + u'\n').toUtf8();
+    const QByteArray bytes = (TVisibleText::Escape(text) + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
 }  // namespace

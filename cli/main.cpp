@@ -10,12 +10,18 @@
 #include "TPageJob.h"
 #include "TProjectInfo.h"
 #include "TPublishCommand.h"
+#include "TVisibleText.h"
 
 namespace {
 
 void Print(FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+// Messages may carry a server's or a file's text; a terminal never gets its control characters.
+void PrintError(const QString& message) {
+    Print(stderr, TVisibleText::Escape(message) + u'\n');
 }
 
 int Run(const TCommandLine& line) {
@@ -43,13 +49,13 @@ int main(int argc, char** argv) {
     try {
         return Run(TCommandLine::Parse(app.arguments()));
     } catch (const TCliError& e) {
-        Print(stderr, e.Message() + u'\n');
+        PrintError(e.Message());
         return e.Status();
     } catch (const TError& e) {
-        Print(stderr, e.Message() + u'\n');
+        PrintError(e.Message());
         return TCliError::Failure;
     } catch (const std::exception& e) {
-        Print(stderr, QString::fromUtf8(e.what()) + u'\n');
+        PrintError(QString::fromUtf8(e.what()));
         return TCliError::Failure;
     }
 }

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
+#include <QSet>
 
 #include "TError.h"
 #include "TMemIniFile.h"
@@ -42,9 +41,16 @@ void TConfig::THistoryList::Add(const QString& path) {
 }
 
 void TConfig::THistoryList::AddStrings(const QStringList& paths) {
+    // Case-folded forms find twins in constant time, so a settings file with a long history
+    // does not make loading quadratic.
+    QSet<QString> held;
+    for (const QString& path : std::as_const(FPaths))
+        held.insert(path.toCaseFolded());
     for (const QString& path : paths) {
-        if (IndexOf(path) < 0)
+        if (!held.contains(path.toCaseFolded())) {
+            held.insert(path.toCaseFolded());
             FPaths.append(path);
+        }
     }
 }
 
@@ -77,11 +83,11 @@ void TConfig::SaveToIni(TMemIniFile& ini) const {
 void TConfig::LoadFromIni(const TMemIniFile& ini) {
     History->Clear();
     const int32_t count = ini.ReadInteger(SectionHistory, QStringLiteral("Count"), 0);
-    // Keys past the last one present can only be empty.
-    const int64_t bound =
-        std::min<int64_t>(count, ini.HighestKeyIndex(SectionHistory, QString()) + 1);
+    // A missing key gives an empty path, which is dropped; only the keys present are read.
     QStringList paths;
-    for (int64_t i = 0; i < bound; ++i) {
+    for (const int32_t i : ini.KeyIndexes(SectionHistory, QString())) {
+        if (i >= count)
+            break;
         const QString path = ini.ReadString(SectionHistory, QString::number(i), QString());
         if (!path.isEmpty())
             paths.append(path);

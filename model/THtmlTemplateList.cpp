@@ -1,7 +1,5 @@
 #include "THtmlTemplateList.h"
 
-#include <algorithm>
-
 #include "TMemIniFile.h"
 #include "TStringUtility.h"
 
@@ -26,9 +24,11 @@ void THtmlTemplateList::SaveToIni(TMemIniFile& ini) const {
 void THtmlTemplateList::LoadFromIni(const TMemIniFile& ini) {
     Clear();
     const int32_t count = ini.ReadInteger(Section, QStringLiteral("Count"), 0);
-    const int64_t bound =
-        std::min<int64_t>(count, ini.HighestSectionIndex(QStringLiteral("HtmlTemplate_")) + 1);
-    for (int64_t i = 0; i < bound; ++i) {
+    // An index without a section has no name and is skipped, so only the sections present
+    // are read.
+    for (const int32_t i : ini.SectionIndexes(QStringLiteral("HtmlTemplate_"))) {
+        if (i >= count)
+            break;
         const QString name = ini.ReadString(EntrySection(i), QStringLiteral("Name"), QString());
         const int32_t code = ini.ReadInteger(EntrySection(i), QStringLiteral("CharCode"), 0);
         const QString html = TStringUtility::DecodeUtf8Base64(

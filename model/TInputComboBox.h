@@ -5,6 +5,9 @@
 #include "TInputBase.h"
 #include "TItemList.h"
 
+#include <cstdint>
+#include <vector>
+
 struct TInputComboBoxItem {
     QString Caption;
     QString Value;
@@ -12,8 +15,9 @@ struct TInputComboBoxItem {
 
 class TInputComboBox : public TInputBase {
 public:
-    // Choices that exist only through "ItemCount" (no key of theirs in the file) are created
-    // up to this many, so a damaged count cannot make loading run away.
+    // Choices past the last key in the file, which exist only through "ItemCount", are made
+    // up to this many; all choices without keys also draw on the document's allowance
+    // (TMemIniFile::GrantUndescribed), so a damaged count cannot make loading run away.
     static constexpr int MaxChoicesWithoutKeys = 1000;
 
     TInputComboBox() : TInputBase(KindComboBox) {}
@@ -33,5 +37,10 @@ public:
     }
 
 private:
+    // The n of every choice key present, ascending, each once.
+    static std::vector<int32_t> KeyedChoices(const TMemIniFile& ini, const QString& section);
+    // Appends `count` empty choices as far as the document grants them; false when cut short.
+    bool AddEmptyChoices(const TMemIniFile& ini, int64_t count);
+
     TItemList<TInputComboBoxItem> FItems;
 };

@@ -1,7 +1,5 @@
 #include "TInputItemList.h"
 
-#include <algorithm>
-
 #include "TMemIniFile.h"
 
 namespace {
@@ -17,12 +15,11 @@ void TInputItemList::SaveToIni(TMemIniFile& ini) const {
 void TInputItemList::LoadFromIni(const TMemIniFile& ini) {
     Clear();
     const int32_t count = ini.ReadInteger(Section, QStringLiteral("Count"), 0);
-    // Indexes past the last existing section can only give "no item"; skipping them keeps a
-    // damaged count from making loading run for minutes.
-    const int64_t bound = std::min<int64_t>(count, ini.HighestSectionIndex(Section) + 1);
-    for (int64_t i = 0; i < bound; ++i) {
-        if (auto item = CreateInputItemFromIni(ini, Section + QString::number(i))) {
+    // An index without a section gives no item, so only the sections present are read.
+    for (const int32_t i : ini.SectionIndexes(Section)) {
+        if (i >= count)
+            break;
+        if (auto item = CreateInputItemFromIni(ini, Section + QString::number(i)))
             Add(std::move(item));
-        }
     }
 }

@@ -33,14 +33,15 @@ QString DecodeUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding) {
     return decoder.decode(bytes.first(bytes.size() & ~qsizetype{1}));
 }
 
-// i when `name` is prefix + i (decimal, no leading zeros, in 0..2^31-1), otherwise -1.
-int64_t IndexAfter(QAnyStringView name, const QString& prefix) {
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10)
+// i when the folded `name` is the folded prefix + i (decimal, no leading zeros, in
+// 0..2^31-1), otherwise -1. Both sides are folded as lookups fold them, so an index found
+// here names exactly the section or key that reading prefix + i finds.
+int64_t IndexAfter(const QString& foldedName, const QString& foldedPrefix) {
+    if (foldedName.size() <= foldedPrefix.size() || foldedName.size() > foldedPrefix.size() + 10)
         return -1;
-    const QString text = name.toString();
-    if (!text.startsWith(prefix, Qt::CaseInsensitive))
+    if (!foldedName.startsWith(foldedPrefix))
         return -1;
-    const QStringView digits = QStringView(text).mid(prefix.size());
+    const QStringView digits = QStringView(foldedName).sliced(foldedPrefix.size());
     if (digits.size() > 1 && digits[0] == u'0')
         return -1;
     int64_t value = 0;
@@ -50,6 +51,18 @@ int64_t IndexAfter(QAnyStringView name, const QString& prefix) {
         value = value * 10 + (c.unicode() - '0');
     }
     return value <= INT32_MAX ? value : -1;
+}
+
+// The indexes of the folded names in `folded` (keys of a lookup table), ascending.
+std::vector<int32_t> IndexesOf(const QHash<QString, size_t>& folded, const QString& foldedPrefix) {
+    std::vector<int32_t> indexes;
+    for (auto it = folded.keyBegin(); it != folded.keyEnd(); ++it) {
+        const int64_t index = IndexAfter(*it, foldedPrefix);
+        if (index >= 0)
+            indexes.push_back(static_cast<int32_t>(index));
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
 }
 
 QByteArray ReadWholeFile(const QString& path) {
@@ -238,23 +251,21 @@ QStringList TMemIniFile::SectionNames() const {
     return names;
 }
 
-int64_t TMemIniFile::HighestSectionIndex(const QString& prefix) const {
-    int64_t highest = -1;
-    for (const TSection& s : FSections)
-        highest = std::max(highest, IndexAfter(s.Name.View(), prefix));
-    return highest;
+std::vector<int32_t> TMemIniFile::SectionIndexes(const QString& prefix) const {
+    return IndexesOf(FLastSection, Fold(prefix));
 }
 
-int64_t TMemIniFile::HighestKeyIndex(const QString& section, const QString& prefix) const {
+std::vector<int32_t> TMemIniFile::KeyIndexes(const QString& section, const QString& prefix) const {
     const auto s = FLastSection.constFind(Fold(section));
     if (s == FLastSection.constEnd())
-        return -1;
-    int64_t highest = -1;
-    for (const TLine& line : FSections[*s].Lines) {
-        if (line.HasEquals)
-            highest = std::max(highest, IndexAfter(line.Key.View(), prefix));
-    }
-    return highest;
+        return {};
+    return IndexesOf(FSections[*s].LastKey, Fold(prefix));
+}
+
+int64_t TMemIniFile::GrantUndescribed(int64_t wanted) const {
+    const int64_t granted = std::clamp<int64_t>(wanted, 0, FUndescribedLeft);
+    FUndescribedLeft -= granted;
+    return granted;
 }
 
 template <typename OnPiece>

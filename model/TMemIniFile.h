@@ -33,10 +33,18 @@ public:
 
     bool SectionExists(const QString& section) const;
     QStringList SectionNames() const;
-    // The largest i for which a section (or a key of `section`) is named prefix + i in plain
-    // decimal, or -1. Loaders use it to bound counts that a damaged file may inflate.
-    int64_t HighestSectionIndex(const QString& prefix) const;
-    int64_t HighestKeyIndex(const QString& section, const QString& prefix) const;
+    // The indexes i, ascending, for which a section (or a key of `section`) named prefix + i
+    // (i in plain decimal, 0 to 2^31-1) is found by reading. Loaders walk these instead of
+    // every index below a count, so loading costs what the file holds.
+    std::vector<int32_t> SectionIndexes(const QString& prefix) const;
+    std::vector<int32_t> KeyIndexes(const QString& section, const QString& prefix) const;
+
+    // Entries that the reading rules make from a count alone, with no line of the document
+    // behind them (pull-down choices whose keys are missing), are limited per document, so
+    // that a small file cannot make loading build millions of them. Takes up to `wanted`
+    // from what is left and returns how many were granted.
+    static constexpr int64_t MaxUndescribed = 1 << 16;
+    int64_t GrantUndescribed(int64_t wanted) const;
 
     // Writes the document in the encoding chosen when it was opened, replacing the file
     // atomically. Throws TError when the file cannot be written.
@@ -101,4 +109,5 @@ private:
     QString FText;      // the decoded text of the other lines, or of a whole UTF-16 file
     std::vector<TSection> FSections;
     QHash<QString, size_t> FLastSection;  // folded name -> index of its last occurrence
+    mutable int64_t FUndescribedLeft = MaxUndescribed;
 };

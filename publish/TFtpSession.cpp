@@ -3,8 +3,28 @@
 #include "TConfig.h"
 #include "TError.h"
 #include "TFtpDirHistory.h"
+#include "TVisibleText.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// What reaches the window from the server is shown with its control characters escaped.
+QString Shown(const QString& text) {
+    return TVisibleText::Escape(text);
+}
+
+// A NUL or another control character in a name from the server (or a project) could make the
+// server act on another name than the one shown; such a name is never sent.
+void RefuseControls(const QString& name) {
+    if (TVisibleText::HasControls(name)) {
+        throw TError(
+            QStringLiteral("名前 \"%1\" には制御文字が含まれているため、サーバーに送れません。")
+                .arg(Shown(name)));
+    }
+}
+
+}  // namespace
 
 // Marks the session busy for one command or the whole queue.
 class TFtpSession::TBusy {
@@ -25,7 +45,7 @@ QString TFtpSession::DefaultTrustStoreFile() {
 TFtpSession::TFtpSession(TFtpSessionDialogue& dialogue, int timeoutMs,
                          const QString& trustStoreFile)
     : FDialogue(dialogue), FTrustStore(trustStoreFile), FClient(timeoutMs) {
-    FClient.SetStatusHandler([this](const QString& text) { FDialogue.Log(text); });
+    FClient.SetStatusHandler([this](const QString& text) { Log(text); });
     FClient.SetTrustStore(&FTrustStore);
     FClient.SetCertificateHandler([this](const TCertificateQuestion& question) {
         return FDialogue.AskCertificate(question);
@@ -56,7 +76,8 @@ void TFtpSession::ConnectOnIdle() {
             FDialogue.Log(QStringLiteral("接続を中止しました。"));
             return;
         } catch (const TError& e) {
-            FDialogue.WarnConnection(QStringLiteral("接続できませんでした。\n") + e.Message());
+            FDialogue.WarnConnection(
+                Shown(QStringLiteral("接続できませんでした。\n") + e.Message()));
             return;
         }
         FConnected = true;
@@ -87,6 +108,7 @@ void TFtpSession::UploadFiles() {
 
 bool TFtpSession::UploadFile(const TUploadFile& file) {
     try {
+        RefuseControls(file.RemoteDir);
         FClient.Cwd(file.RemoteDir);
         ListCurrentFolder();
         QString name = file.RemoteName;
@@ -101,9 +123,10 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
         // the log line must name that file, or it would be replaced unasked.
         if (name.isEmpty())
             name = QFileInfo(file.LocalFile).fileName();
+        RefuseControls(name);
         if (FtpItemExists(FItems, name, false)) {
             switch (FDialogue.AskOverwrite(
-                name + QStringLiteral("は既に存在します。\n上書きしますか？"))) {
+                Shown(name + QStringLiteral("は既に存在します。\n上書きしますか？")))) {
                 case TFtpSessionDialogue::TAnswer::Yes:
                     break;
                 case TFtpSessionDialogue::TAnswer::No:
@@ -116,18 +139,18 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
         try {
             FClient.Store(file.LocalFile, name);
         } catch (const TFtpAborted&) {
-            FDialogue.Log(name + QStringLiteral("の転送を中止しました。サーバー上の") + name +
-                          QStringLiteral("は途中までしか書かれていないことがあります。"));
+            Log(name + QStringLiteral("の転送を中止しました。サーバー上の") + name +
+                QStringLiteral("は途中までしか書かれていないことがあります。"));
             throw;
         }
-        FDialogue.Log(name + QStringLiteral("をアップロードしました。"));
+        Log(name + QStringLiteral("をアップロードしました。"));
         return true;
     } catch (const TFtpAborted&) {
         throw;  // the whole session ends, not this file alone
     } catch (const TError& e) {
-        return FDialogue.AskContinueAfterError(
+        return FDialogue.AskContinueAfterError(Shown(
                    QStringLiteral("エラーが発生しました。\n") + e.Message() +
-                   QStringLiteral("\n処理を続行しますか？")) == TFtpSessionDialogue::TAnswer::Yes;
+                   QStringLiteral("\n処理を続行しますか？"))) == TFtpSessionDialogue::TAnswer::Yes;
     }
 }
 
@@ -161,6 +184,7 @@ void TFtpSession::EnterFolder(qsizetype index) {
     if (!CanBrowse() || index < 0 || index >= qsizetype(FItems.size()) || !FItems[index].IsDir)
         return;
     const TBusy busy(FBusy);
+    RefuseControls(FItems[index].FileName);
     FClient.Cwd(FItems[index].FileName);
     ListCurrentFolder();
 }
@@ -172,6 +196,7 @@ void TFtpSession::ChooseHistory(qsizetype index) {
     const QString chosen = FHistory[index];
     if (chosen == FClient.Pwd())
         return;
+    RefuseControls(chosen);
     FClient.Cwd(chosen);
     ListCurrentFolder();
 }
@@ -190,7 +215,8 @@ void TFtpSession::SetFolder(QString TFtpConfig::*field, const QString& question)
         return;
     const TBusy busy(FBusy);
     const QString path = FClient.Pwd();
-    if (FDialogue.AskSetFolder(path + question) == TFtpSessionDialogue::TAnswer::Yes)
+    RefuseControls(path);
+    if (FDialogue.AskSetFolder(Shown(path + question)) == TFtpSessionDialogue::TAnswer::Yes)
         FConfig.*field = path;
 }
 
@@ -198,4 +224,8 @@ void TFtpSession::SetSortKey(int sortKey) {
     FSortKey = sortKey;
     SortFtpItems(FItems, FSortKey);
     FDialogue.ShowDirectory(FItems, FCurrentFolder);
+}
+
+void TFtpSession::Log(const QString& line) {
+    FDialogue.Log(TVisibleText::Escape(line, TVisibleText::TLineBreaks::Escape));
 }

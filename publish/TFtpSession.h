@@ -94,6 +94,8 @@ private:
     bool UploadFile(const TUploadFile& file);
     void ListCurrentFolder();
     void SetFolder(QString TFtpConfig::*field, const QString& question);
+    // One line of the log, control characters and line breaks escaped.
+    void Log(const QString& line);
 
     TFtpSessionDialogue& FDialogue;
     TCertificateTrustStore FTrustStore;

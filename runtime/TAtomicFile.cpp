@@ -59,6 +59,19 @@ int OpenSibling(const QByteArray& target, QByteArray& sibling, int mode) {
     return -1;
 }
 
+// The rename is itself only in the folder's cache until the folder is flushed; without this a
+// crash soon after saving could bring back the old file, or none. The file is in place by
+// now, so a folder that cannot be flushed (some file systems refuse) is no failure.
+void FlushFolderOf(const QByteArray& target) {
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 void TAtomicFile::Write(const QString& path, const QByteArray& bytes, TFlush flush,
@@ -89,8 +102,11 @@ void TAtomicFile::Write(const QString& path, const QByteArray& bytes, TFlush flu
         done = false;
         error = errno;
     }
-    if (done)
+    if (done) {
+        if (flush == TFlush::ToDisk)
+            FlushFolderOf(target);
         return;
+    }
     ::unlink(sibling.constData());
     Fail(resolved, error);
 }

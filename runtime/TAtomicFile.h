@@ -9,7 +9,8 @@
 
 class TAtomicFile {
 public:
-    // ToDisk waits until the bytes are on the disk before the rename: for files people keep.
+    // ToDisk waits until the bytes are on the disk before the rename, and flushes the folder
+    // after it: for files people keep.
     // Scratch copies that live only as long as a preview skip the wait.
     enum class TFlush { ToDisk, None };
 

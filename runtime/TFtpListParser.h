@@ -19,8 +19,12 @@ struct TFtpListEntry {
 
 class TFtpListParser {
 public:
+    // Longer lines are skipped: a name of 255 bytes and a link target of 4096 fit with room
+    // to spare, and what is longer is no listing line a server writes.
+    static constexpr qsizetype MaxLineBytes = 8192;
+
     // "now" decides the year of Unix entries that show a time instead of a year: the most
-    // recent such date that is not later than now.
+    // recent such date that is not later than now. Time is linear in the listing's size.
     static QList<TFtpListEntry> Parse(const QByteArray& listing, const QDateTime& now);
     static std::optional<TFtpListEntry> ParseLine(const QString& line, const QDateTime& now);
     // Text from a server: UTF-8 when the bytes are valid UTF-8, otherwise code page 932.

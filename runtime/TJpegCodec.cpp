@@ -1,5 +1,6 @@
 #include "TJpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,13 @@
 
 namespace {
 
-// Progressive files may hold any number of scans; a hostile one makes decoding endless.
-constexpr int MaxScans = 1000;
+// Progressive files may hold any number of scans, and a scan of a few bytes (one run of empty
+// bands) can cover every block of the picture, so the scans read are bounded by the work they
+// make: about ScanWork blocks in all (some 0.3 s), never fewer than MinScans (more than any
+// encoder writes) and never more than MaxScans.
+constexpr long ScanWork = 1L << 25;
+constexpr long MinScans = 32;
+constexpr long MaxScans = 1000;
 // Progressive pictures keep every coefficient in memory (up to 6 bytes a pixel); beyond this
 // libjpeg fails cleanly instead of taking more.
 constexpr long MaxDecoderMemory = 1L << 30;
@@ -65,11 +71,27 @@ QString Detail(const TJpegError& error) {
         QString("JPEG 画像のデータが壊れているか、途中で切れています。（%1）").arg(Detail(error)));
 }
 
+// The progress monitor with the number of scans this picture may have.
+struct TScanLimit {
+    jpeg_progress_mgr Manager;
+    long MaxScans;
+};
+
+long ScansFor(const jpeg_decompress_struct& info) {
+    long blocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        blocks += static_cast<long>(component.width_in_blocks) * component.height_in_blocks;
+    }
+    return std::clamp(ScanWork / std::max(blocks, 1L), MinScans, MaxScans);
+}
+
 void LimitScans(j_common_ptr cinfo) {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompress->input_scan_number > MaxScans) {
+    const long maxScans = reinterpret_cast<TScanLimit*>(decompress->progress)->MaxScans;
+    if (decompress->input_scan_number > maxScans) {
         auto* error = reinterpret_cast<TJpegError*>(cinfo->err);
-        std::snprintf(error->Message, sizeof error->Message, "more than %d scans", MaxScans);
+        std::snprintf(error->Message, sizeof error->Message, "more than %ld scans", maxScans);
         std::longjmp(error->Jump, 1);
     }
 }
@@ -79,10 +101,10 @@ public:
     TJpegReader() {
         InstallErrorHandler(FError);
         FInfo.err = &FError.Manager;
-        FProgress.progress_monitor = LimitScans;
+        FScanLimit.Manager.progress_monitor = LimitScans;
         if (!Create())
             ThrowDamaged(FError);
-        FInfo.progress = &FProgress;
+        FInfo.progress = &FScanLimit.Manager;
         FInfo.mem->max_memory_to_use = MaxDecoderMemory;
     }
     ~TJpegReader() { jpeg_destroy_decompress(&FInfo); }
@@ -96,6 +118,7 @@ public:
             ThrowDamaged(FError);
         }
         TPictureLimits::CheckSize(FInfo.image_width, FInfo.image_height, "JPEG");
+        FScanLimit.MaxScans = ScansFor(FInfo);
         FCmyk = FInfo.jpeg_color_space == JCS_CMYK || FInfo.jpeg_color_space == JCS_YCCK;
         FInfo.out_color_space = FCmyk ? JCS_CMYK : JCS_EXT_BGRX;
         if (!Start())
@@ -167,7 +190,7 @@ private:
 
     jpeg_decompress_struct FInfo{};
     TJpegError FError{};
-    jpeg_progress_mgr FProgress{};
+    TScanLimit FScanLimit{{}, MaxScans};
     bool FCmyk = false;
 };
 

@@ -7,6 +7,7 @@
 #include "TFtpSession.h"
 #include "TFtpTestServer.h"
 #include "TProject.h"
+#include "TScriptedFtpServer.h"
 #include "TTestAuthority.h"
 #include "TTestSupport.h"
 
@@ -143,6 +144,28 @@ TEST(OrvaneMakePublishPassiveTest, PassiveStoresWhereActiveIsRefused) {
     EXPECT_EQ(ReadFile(home("news.html")), ReadFile(dir.File("local/index.html")));
     EXPECT_EQ(ReadFile(home("img/logo.png")), ReadFile(dir.File("local/logo.png")));
     EXPECT_EQ(ReadFile(home("img/yuuhi-small.jpg")), ReadFile(dir.File("local/yuuhi-small.jpg")));
+}
+
+// A server that answers with terminal control sequences: the command prints them escaped, so
+// they neither clear nor retitle the terminal.
+TEST(OrvaneMakePublishHostileServerTest, ServerTextIsPrintedWithControlsEscaped) {
+    testsupport::EnsureCoreApplication();
+    testsupport::TScriptedFtpServer server([](auto& s) {
+        s.Send("220 hello\r\n");
+        s.ReadLine();  // USER
+        s.Send("530 \x1b[2J\x1b]0;owned\x07go away\r\n");
+    });
+    TProject project;
+    project.LoadFromFile(Example);
+    project.FtpConfig.Host = "127.0.0.1";
+    project.FtpConfig.User = "u";
+    project.FtpConfig.Port = server.Port();
+    const TScratchDir dir;
+    project.SaveToFile(dir.File("project.PT"));
+    const auto run = Publish(dir.File("project.PT"));
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Err.contains("530 \\x1B[2J\\x1B]0;owned\\x07go away")) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains(QChar(0x1b)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, OrvaneMakePublishTest,

@@ -11,6 +11,7 @@
 #include "TTestSupport.h"
 
 using testsupport::ReadFile;
+using testsupport::THangCeiling;
 using testsupport::TScratchDir;
 using testsupport::WriteFile;
 
@@ -61,6 +62,38 @@ TEST_F(TConfigTest, CaseTwinsLoadAsOneAndEmptyEntriesLeaveNoGap) {
     TOrvaneConfig config;
     config.LoadFromIni(Ini("[HISTORY]\r\nCount=5\r\n0=/a.PT\r\n1=\r\n2=/A.pt\r\n4=/b.PT\r\n"));
     EXPECT_EQ(Entries(*config.History), QStringList({"/a.PT", "/b.PT"}));
+}
+
+TEST_F(TConfigTest, HostileHistoriesLoadWhatTheFileHolds) {
+    QByteArray many = "[HISTORY]\r\nCount=2147483647\r\n";
+    for (int i = 0; i < 40000; ++i)
+        many += QByteArray::number(i * 50000) + "=/p/" + QByteArray::number(i) + "\r\n";
+    QByteArray twins = "[HISTORY]\r\nCount=40000\r\n";
+    for (int i = 0; i < 40000; ++i)
+        twins += QByteArray::number(i) + (i % 2 ? "=/SAME.PT\r\n" : "=/same.pt\r\n");
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList First;
+        int Count;
+    } cases[] = {
+        {"key near 2^31",
+         "[HISTORY]\r\nCount=2147483647\r\n2147483646=/far.PT\r\n",
+         {"/far.PT"},
+         1},
+        {"thousands of keys spread to 2^31", many, {"/p/0", "/p/1"}, 40000},
+        {"thousands of case twins", twins, {"/same.pt"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_LT(c.Bytes.size(), 1 << 20);
+        const THangCeiling ceiling;
+        TOrvaneConfig config;
+        config.LoadFromIni(Ini(c.Bytes));
+        EXPECT_TRUE(ceiling.Holds());
+        EXPECT_EQ(config.History->GetCount(), c.Count);
+        EXPECT_EQ(Entries(*config.History).mid(0, c.First.size()), c.First);
+    }
 }
 
 TEST_F(TConfigTest, WindowBoundsOnlyWhenSaved) {

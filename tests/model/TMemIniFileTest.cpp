@@ -183,16 +183,29 @@ TEST_F(TMemIniFileTest, ViewsOfLongValuesAndTheirReplacement) {
     EXPECT_EQ(ini.ToBytes(), QByteArray("[S]\r\nHtml=short\r\nName=\x93\xfa\r\n\r\n"));
 }
 
-TEST_F(TMemIniFileTest, IndexedNamesGiveTheHighestIndex) {
+TEST_F(TMemIniFileTest, IndexedNamesGiveTheIndexesPresentInOrder) {
     const QString path = Write(
         "[InputItem]\r\n[InputItem0]\r\n[inputitem12]\r\n[InputItem007]\r\n[InputItemX]\r\n"
-        "[C]\r\nItemCaption_3=a\r\nItemValue_40=b\r\n");
+        "[InputItem2147483647]\r\n[InputItem2147483648]\r\n[InputItem3]\r\n[INPUTITEM3]\r\n"
+        "[C]\r\nItemCaption_3=a\r\nItemValue_40=b\r\nitemcaption_1=c\r\nItemCaption_=d\r\n"
+        "ItemCaption_2\r\n");
     const TMemIniFile ini(path);
-    EXPECT_EQ(ini.HighestSectionIndex("InputItem"), 12);
-    EXPECT_EQ(ini.HighestSectionIndex("HtmlTemplate_"), -1);
-    EXPECT_EQ(ini.HighestKeyIndex("C", "ItemCaption_"), 3);
-    EXPECT_EQ(ini.HighestKeyIndex("C", "ItemValue_"), 40);
-    EXPECT_EQ(ini.HighestKeyIndex("missing", "ItemValue_"), -1);
+    EXPECT_EQ(ini.SectionIndexes("InputItem"), std::vector<int32_t>({0, 3, 12, 2147483647}));
+    EXPECT_TRUE(ini.SectionIndexes("HtmlTemplate_").empty());
+    // A line without "=" is no key, so ItemCaption_2 is not one.
+    EXPECT_EQ(ini.KeyIndexes("C", "ItemCaption_"), std::vector<int32_t>({1, 3}));
+    EXPECT_EQ(ini.KeyIndexes("C", "ItemValue_"), std::vector<int32_t>({40}));
+    EXPECT_TRUE(ini.KeyIndexes("missing", "ItemValue_").empty());
+}
+
+TEST_F(TMemIniFileTest, UndescribedEntriesDrawOnOneAllowancePerDocument) {
+    const TMemIniFile ini(Write("[S]\r\n"));
+    EXPECT_EQ(ini.GrantUndescribed(-5), 0);
+    EXPECT_EQ(ini.GrantUndescribed(1000), 1000);
+    EXPECT_EQ(ini.GrantUndescribed(TMemIniFile::MaxUndescribed),
+              TMemIniFile::MaxUndescribed - 1000);
+    EXPECT_EQ(ini.GrantUndescribed(1), 0);
+    EXPECT_EQ(TMemIniFile(Write("[S]\r\n")).GrantUndescribed(1), 1);
 }
 
 TEST_F(TMemIniFileTest, UnreadableFileIsAnError) {

@@ -5,14 +5,17 @@
 #include "TError.h"
 #include "TFtpSession.h"
 #include "TFtpTestServer.h"
+#include "TScriptedFtpServer.h"
 #include "TTestAuthority.h"
 #include "TTestSupport.h"
+#include "TVisibleText.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 
 using testsupport::TFtpTestServer;
@@ -588,6 +591,86 @@ TEST(TFtpSessionClosedPortTest, WarnsAndDoesNothingMore) {
     EXPECT_EQ(dialogue.Questions.size(), 1);
     EXPECT_TRUE(queue.History().isEmpty());
     EXPECT_TRUE(queue.Items().empty());
+}
+
+// A server whose replies, listing and folders hold control characters: the dialogue sees them
+// escaped, and no name holding one goes back to the server; the next command the server reads
+// is the one for the clean folder.
+TEST(TFtpSessionHostileServerTest, ControlCharactersAreShownEscapedAndNeverSentBack) {
+    testsupport::EnsureCoreApplication();
+    const QByteArray turned =
+        "/\xe2\x80\xae"
+        "evil";  // U+202E turns the rest around
+    const QByteArray owned = "/\x1b]0;owned\x07";
+    testsupport::TScriptedFtpServer server([&](auto& s) {
+        s.Send("220 \x1b[2Jwelcome\x07\r\n");
+        s.ReadLine();  // USER
+        s.Send("230 in\r\n");
+        s.ReadLine();  // FEAT
+        s.Send("211-Features:\r\n UTF8\r\n211 End\r\n");
+        s.ReadLine();  // OPTS UTF8 ON
+        s.Send("200 ok\r\n");
+        s.ReadLine();  // TYPE I
+        s.Send("200 binary\r\n");
+        const QByteArray port = s.ReadLine().mid(5);
+        s.Send("200 port ok\r\n");
+        s.ReadLine();  // LIST
+        s.Send("150 listing\r\n");
+        QByteArray listing = "drwxr-xr-x 2 u g 0 Jan 1 2020 nul";
+        listing += '\0';
+        listing +=
+            "cut\r\ndrwxr-xr-x 2 u g 0 Jan 1 2020 esc\x1b[31m\r\n"
+            "drwxr-xr-x 2 u g 0 Jan 1 2020 plain\r\n";
+        s.SendData(port, "127.0.0.1", listing);
+        s.Send("226 done\r\n");
+        // PWD after the listing, for the HTML folder and for the picture folder.
+        for (const QByteArray& path : {turned, turned, owned}) {
+            s.ReadLine();
+            s.Send("257 \"" + path + "\" is current\r\n");
+        }
+        const QByteArray next = s.ReadLine();
+        if (next != "CWD plain")
+            throw std::runtime_error("expected CWD plain, got " + next.toStdString());
+        s.Send("550 no \x1b[5mway\r\n");
+    });
+    TScriptedDialogue dialogue;
+    dialogue.FolderAnswers = {TAnswer::No};
+    TFtpSession session(dialogue, TimeoutMs);
+    TFtpConfig config;
+    config.Host = u"127.0.0.1"_s;
+    config.User = u"u"_s;
+    config.Port = server.Port();
+    session.SetFtpConfig(config);
+    session.ConnectOnIdle();
+    const QString nul = u"nul\0cut"_s;
+    ASSERT_EQ(Names(session), (QStringList{u"esc\x1b[31m"_s, nul, u"plain"_s}));
+
+    session.SetHtmlFolder();
+    EXPECT_EQ(dialogue.Questions,
+              QStringList{u"/\\u202EevilをHTMLフォルダに設定します。よろしいですか？"_s});
+    const auto refusal = [](const QString& name) {
+        return u"名前 \""_s + TVisibleText::Escape(name) +
+               u"\" には制御文字が含まれているため、サーバーに送れません。"_s;
+    };
+    const auto errorOf = [](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const TError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(errorOf([&] { session.SetImageFolder(); }), refusal(QString::fromLatin1(owned)));
+    for (const QString& name : {u"esc\x1b[31m"_s, nul}) {
+        EXPECT_EQ(errorOf([&] { session.EnterFolder(IndexOf(session, name)); }), refusal(name));
+    }
+    EXPECT_TRUE(errorOf([&] {
+                    session.EnterFolder(IndexOf(session, u"plain"_s));
+                }).startsWith(u"フォルダを変更できませんでした。"));
+    EXPECT_EQ(session.FtpConfig().DirHtml, QString());
+    EXPECT_EQ(session.FtpConfig().DirImage, QString());
+    for (const QString& line : dialogue.LogLines)
+        EXPECT_FALSE(TVisibleText::HasControls(line)) << line.toStdString();
 }
 
 }  // namespace

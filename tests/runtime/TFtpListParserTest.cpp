@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using testsupport::THangCeiling;
 
 namespace {
 
@@ -105,6 +108,36 @@ TEST(TFtpListParserTest, DecodesEachLineAsUtf8OrShiftJis) {
     EXPECT_EQ(entries[1].Name, u"ユーティーエフ.txt");
     EXPECT_EQ(entries[2].Name, u"dir");
     EXPECT_TRUE(entries[2].IsDir);
+}
+
+// Listings of 8 MB made of lines that send a backtracking reader into quadratic time: each is
+// read in linear time, and lines over the length cap are skipped whole.
+TEST(TFtpListParserTest, HostileListingsAreReadInLinearTime) {
+    const qsizetype cap = TFtpListParser::MaxLineBytes;
+    const QByteArray blanks(cap - 64, ' ');
+    const struct {
+        const char* Name;
+        QByteArray Line;
+        int Entries;  // per line
+    } cases[] = {
+        {"blanks after the mode", "-rw-r--r-- 1 u g 5 " + blanks + "x", 0},
+        {"blanks after the time", "-rw-r--r-- 1 u g 5 Jan 1 12:00" + blanks, 1},
+        {"digits in every field", "-rw-r--r-- " + QByteArray("1 ").repeated(blanks.size() / 2), 0},
+        {"blanks after a DOS time", "04-27-00  12:09" + blanks + "x", 0},
+        {"blanks after a DOS size", "04-27-00  12:09PM 1234" + blanks, 1},
+        {"blanks before a DOS name", "04-27-00  12:09PM 1234" + blanks + "x", 1},
+        {"a line just over the cap", "-rw-r--r-- 1 u g 5 Jan 1 2020 " + QByteArray(cap, 'n'), 0},
+        {"one line of 8 MB", QByteArray(8 << 20, '\t'), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int lines = static_cast<int>((8 << 20) / (c.Line.size() + 2));
+        const QByteArray listing = (c.Line + "\r\n").repeated(lines);
+        const THangCeiling ceiling;
+        const QList<TFtpListEntry> entries = TFtpListParser::Parse(listing, Now);
+        EXPECT_TRUE(ceiling.Holds());
+        EXPECT_EQ(entries.size(), lines * c.Entries);
+    }
 }
 
 }  // namespace

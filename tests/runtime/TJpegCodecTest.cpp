@@ -240,9 +240,15 @@ TEST(TJpegCodec, RefusesHugeHeadersAndTruncatedData) {
     EXPECT_THROW(TJpegCodec::Decode("\xFF\xD8\xFF"), TError);
 }
 
-// The first scan of a progressive file, header and data, up to the next marker.
-QByteArray FirstScan(const QByteArray& jpeg) {
-    const qsizetype start = jpeg.indexOf("\xFF\xDA");
+// Scan n (from 0) of a progressive file, header and data, up to the next marker; empty when
+// the file has fewer scans.
+QByteArray Scan(const QByteArray& jpeg, int n) {
+    qsizetype start = -2;
+    for (int i = 0; i <= n; ++i) {
+        start = jpeg.indexOf("\xFF\xDA", start + 2);
+        if (start < 0)
+            return {};
+    }
     qsizetype end = start + 2;
     while (end + 1 < jpeg.size()) {
         const auto next = static_cast<unsigned char>(jpeg[end + 1]);
@@ -255,22 +261,64 @@ QByteArray FirstScan(const QByteArray& jpeg) {
     return jpeg.mid(start, end - start);
 }
 
+// A progressive file with `copies` more copies of its scan n right behind it.
+QByteArray WithScanCopies(const QByteArray& jpeg, int n, int copies) {
+    const QByteArray scan = Scan(jpeg, n);
+    QByteArray bytes = jpeg;
+    return bytes.insert(bytes.indexOf(scan) + scan.size(), scan.repeated(copies));
+}
+
 TEST(TJpegCodec, EndlessProgressiveScansAreCutShort) {
     TRawJpeg raw;
     raw.Width = raw.Height = 8;
     raw.InSpace = raw.JpegSpace = JCS_GRAYSCALE;
     raw.Progressive = true;
     raw.Samples.assign(64, 100);
-    QByteArray jpeg = WriteJpeg(raw);
-    const QByteArray scan = FirstScan(jpeg);
-    ASSERT_FALSE(scan.isEmpty());
-    auto withCopies = [&](int copies) {
-        QByteArray bytes = jpeg;
-        return bytes.insert(bytes.indexOf(scan) + scan.size(), scan.repeated(copies));
-    };
+    const QByteArray jpeg = WriteJpeg(raw);
+    ASSERT_FALSE(Scan(jpeg, 0).isEmpty());
     // Repeated scans are only a warning to libjpeg; a thousand of them are still read.
-    EXPECT_NO_THROW(TJpegCodec::Decode(withCopies(900)));
-    EXPECT_THROW(TJpegCodec::Decode(withCopies(1500)), TError);
+    EXPECT_NO_THROW(TJpegCodec::Decode(WithScanCopies(jpeg, 0, 900)));
+    EXPECT_THROW(TJpegCodec::Decode(WithScanCopies(jpeg, 0, 1500)), TError);
+}
+
+// Files under 1 MB whose scans each cover a large picture in a few bytes (an end-of-band run
+// over every block): the scans a picture may have shrink as it grows, so each is refused or
+// decoded quickly, while ordinary progressive files of any size still decode.
+TEST(TJpegCodec, ManyScansOfALargePictureAreRefusedQuickly) {
+    const auto uniform = [](int width, int height, int space) {
+        TRawJpeg raw;
+        raw.Width = width;
+        raw.Height = height;
+        raw.InSpace = raw.JpegSpace = space;
+        raw.Progressive = true;
+        raw.Quality = 75;
+        raw.Samples.assign(size_t(width) * height * (space == JCS_GRAYSCALE ? 1 : 3), 90);
+        return WriteJpeg(raw);
+    };
+    const QByteArray grey = uniform(4096, 4096, JCS_GRAYSCALE);
+    const QByteArray colour = uniform(3000, 2000, JCS_RGB);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool Decodes;
+    } cases[] = {
+        {"ordinary progressive grey", grey, true},
+        {"ordinary progressive colour", colour, true},
+        {"grey with 990 copies of an AC scan", WithScanCopies(grey, 1, 990), false},
+        {"colour with 990 copies of an AC scan", WithScanCopies(colour, 1, 990), false},
+        {"grey with 40 copies of an AC scan", WithScanCopies(grey, 1, 40), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_LT(c.Bytes.size(), 1 << 20);
+        const testsupport::THangCeiling ceiling;
+        if (c.Decodes) {
+            EXPECT_FALSE(TJpegCodec::Decode(c.Bytes).isNull());
+        } else {
+            EXPECT_THROW(TJpegCodec::Decode(c.Bytes), TError);
+        }
+        EXPECT_TRUE(ceiling.Holds());
+    }
 }
 
 TEST(TJpegCodec, StrayBytesBetweenMarkersAreOnlyAWarning) {

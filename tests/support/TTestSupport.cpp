@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QFile>
@@ -74,6 +75,16 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray Hex(const char* spacedHex) {
     return QByteArray::fromHex(QByteArray(spacedHex).replace(' ', ""));
+}
+
+testing::AssertionResult THangCeiling::Holds() const {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const qint64 peakMb = usage.ru_maxrss / 1024;
+    const double seconds = FTimer.elapsed() / 1000.0;
+    if (seconds <= Seconds && peakMb <= PeakMegabytes)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << seconds << " s, peak " << peakMb << " MB";
 }
 
 }  // namespace testsupport

@@ -2,9 +2,12 @@
 // Small helpers shared by the tests: temporary folders, file contents, byte literals.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 // Readable test failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -60,5 +63,19 @@ QByteArray ReadFileBytes(const QByteArray& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 // "81 60 87 40" -> the four bytes.
 QByteArray Hex(const char* spacedHex);
+
+// A generous ceiling for work on hostile input, far above what it should cost, that only
+// catches hangs and runaway memory: seconds since construction and the process's peak
+// resident memory. The real figures are measured in bench/.
+class THangCeiling {
+public:
+    static constexpr double Seconds = 10;
+    static constexpr qint64 PeakMegabytes = 1024;
+    THangCeiling() { FTimer.start(); }
+    testing::AssertionResult Holds() const;
+
+private:
+    QElapsedTimer FTimer;
+};
 
 }  // namespace testsupport

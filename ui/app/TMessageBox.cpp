@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "TVisibleText.h"
+
 namespace {
 
 TMessageBox::TAnswerer& TestAnswerer() {
@@ -75,11 +77,15 @@ TMessageBox::TAnswer TMessageBox::AskTrust(QWidget* parent, const QString& text,
 }
 
 TMessageBox::TAnswer TMessageBox::Show(QWidget* parent, const TRequest& request) {
+    // Messages quote servers and files: their control characters are escaped, and markup in
+    // them is shown as it is, never rendered.
+    TRequest shown = request;
+    shown.Text = TVisibleText::Escape(request.Text);
     if (TestAnswerer())
-        return TestAnswerer()(request);
-    QMessageBox box(IconOf(request.Kind), request.Caption, request.Text, QMessageBox::NoButton,
-                    parent);
-    if (request.Buttons == TButtons::Ok) {
+        return TestAnswerer()(shown);
+    QMessageBox box(IconOf(shown.Kind), shown.Caption, shown.Text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (shown.Buttons == TButtons::Ok) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
         return TAnswer::Ok;

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the windows show message boxes: the kinds and Japanese button texts of the
-// program. Tests install an answerer so that no box is shown and nothing waits for a click.
+// program, the text always plain with its control characters escaped. Tests install an
+// answerer so that no box is shown and nothing waits for a click.
 
 #include <QString>
 #include <functional>

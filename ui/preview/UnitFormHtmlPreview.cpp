@@ -4,10 +4,11 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QShortcut>
-#include <QWebEnginePage>
+#include <QStatusBar>
 #include <QWebEngineProfile>
 
 #include "TAtomicFile.h"
+#include "TCodePage.h"
 #include "TCursorHourGlass.h"
 #include "TDialogRunner.h"
 #include "TError.h"
@@ -16,7 +17,9 @@
 #include "TFormUtils.h"
 #include "TGuarded.h"
 #include "THelpViewer.h"
+#include "TPreviewPage.h"
 #include "TPreviewSchemeHandler.h"
+#include "TVisibleText.h"
 #include "UnitFormFtpDir.h"
 #include "UnitFormImagePreview.h"
 #include "ui_UnitFormHtmlPreview.h"
@@ -66,7 +69,19 @@ void TFormHtmlPreview::SetUpBrowser() {
     auto* profile = new QWebEngineProfile(this);
     FSchemeHandler = new TPreviewSchemeHandler(profile);
     profile->installUrlSchemeHandler(TPreviewSchemeHandler::Scheme(), FSchemeHandler);
-    ui->WebBrowser1->setPage(new QWebEnginePage(profile, ui->WebBrowser1));
+    // Where a link goes shows below the page, on hovering and as it opens in the system's
+    // browser.
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    status->setSizeGripEnabled(false);
+    ui->LayoutMain->addWidget(status);
+    const auto show = [status](const QString& url) {
+        status->showMessage(TVisibleText::Escape(url, TVisibleText::TLineBreaks::Escape));
+    };
+    auto* page = new TPreviewPage(profile, ui->WebBrowser1,
+                                  [show](const QUrl& url) { show(url.toString()); });
+    connect(page, &QWebEnginePage::linkHovered, status, show);
+    ui->WebBrowser1->setPage(page);
 }
 
 void TFormHtmlPreview::ConnectCommands() {
@@ -135,7 +150,8 @@ void TFormHtmlPreview::ActionHtmlSaveToFileExecute() {
     if (!path)
         return;
     TCursorHourGlass busy;
-    TFileUtility::SaveTextToFile(*path, FHtml, FCodePage);
+    // Replaced in one step: a failed save leaves the page that was there before.
+    TAtomicFile::Write(*path, TCodePage::Encode(FHtml, FCodePage));
 }
 
 void TFormHtmlPreview::ActionHtmlUploadFtpExecute() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +16,9 @@
 #include "TTestSupport.h"
 #include "UnitFormHtmlPreview.h"
 #include "UnitFormImagePreview.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +146,27 @@ TEST_F(TFormHtmlPreviewTest, SavesThePageInItsCodePageWithoutBom) {
     Script.AnswerFile(std::nullopt);
     Window.ActionHtmlSaveToFileExecute();
     EXPECT_EQ(Script.FileDialogs.size(), 4u);
+}
+
+// The page replaces the old file in one step: a second name for the old file keeps the old
+// bytes, and no half-written file or leftover temporary file is ever seen beside it.
+TEST_F(TFormHtmlPreviewTest, SavingThePageReplacesTheOldFileWhole) {
+    const QString target = Dir.File("page.html");
+    testsupport::WriteFile(target, "old page");
+    const QByteArray native = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    ASSERT_EQ(
+        ::link(native.constData(), QFile::encodeName(Dir.File("second-name.html")).constData()), 0);
+    Window.SetHtml(QStringLiteral("<p>新しいページ</p>"), 932);
+    Script.AnswerFile(target);
+    Window.ActionHtmlSaveToFileExecute();
+    EXPECT_EQ(testsupport::ReadFile(target),
+              TCodePage::Encode(QStringLiteral("<p>新しいページ</p>"), 932));
+    EXPECT_EQ(testsupport::ReadFile(Dir.File("second-name.html")), "old page");
+    struct stat saved {};
+    ASSERT_EQ(::stat(native.constData(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(Dir.Path()).entryList(QDir::Files).filter(".part").size(), 0);
 }
 
 }  // namespace
