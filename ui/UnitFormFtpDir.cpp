@@ -9,6 +9,7 @@
 #include "TInputBox.h"
 #include "TMessageBox.h"
 #include "TTempFile.h"
+#include "TVisibleText.h"
 #include "ui_UnitFormFtpDir.h"
 
 #include <QFileInfo>
@@ -286,7 +287,8 @@ void TFormFtpDir::ShowDirectory(const std::vector<TFtpItem>& items, const QStrin
     // The session's history already holds the folder listed, last.
     const QSignalBlocker blocker(ui->ComboBoxDir);
     ui->ComboBoxDir->clear();
-    ui->ComboBoxDir->addItems(FSession.History());
+    for (const QString& folder : FSession.History())
+        ui->ComboBoxDir->addItem(TVisibleText::Escape(folder, TVisibleText::TLineBreaks::Escape));
     SelectCurrentFolder();
 }
 
