@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TVisibleText.h"
+
 std::vector<TFtpItem> MakeFtpItems(const QList<TFtpListEntry>& entries) {
     std::vector<TFtpItem> items;
     items.reserve(entries.size());
@@ -37,6 +39,10 @@ bool FtpItemExists(const std::vector<TFtpItem>& items, const QString& name, bool
 }
 
 QStringList DisplayItemTexts(const TFtpItem& item) {
-    return {item.FileName, item.DateTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-            item.IsDir ? QStringLiteral("<DIR>") : QString::number(item.Size), item.Attribute};
+    const auto shown = [](const QString& text) {
+        return TVisibleText::Escape(text, TVisibleText::TLineBreaks::Escape);
+    };
+    return {shown(item.FileName), item.DateTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+            item.IsDir ? QStringLiteral("<DIR>") : QString::number(item.Size),
+            shown(item.Attribute)};
 }

@@ -44,5 +44,5 @@ std::vector<TFtpItem> MakeFtpItems(const QList<TFtpListEntry>& entries);
 void SortFtpItems(std::vector<TFtpItem>& items, int sortKey);
 bool FtpItemExists(const std::vector<TFtpItem>& items, const QString& name, bool isDir);
 // The four column texts of an entry's row: name, "yyyy/MM/dd HH:mm:ss", size or "<DIR>",
-// attribute.
+// attribute. The server's texts show their control characters as visible escapes.
 QStringList DisplayItemTexts(const TFtpItem& item);

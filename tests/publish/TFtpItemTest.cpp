@@ -85,6 +85,9 @@ TEST(TFtpItemTest, RowTextsOfFilesAndFolders) {
               (QStringList{u"a.jpg"_s, u"2007/08/09 13:04:05"_s, u"5368709120"_s, u"-rw-"_s}));
     EXPECT_EQ(DisplayItemTexts(Item(u"pics"_s, true, 4096, {}, when)),
               (QStringList{u"pics"_s, u"2007/08/09 13:04:05"_s, u"<DIR>"_s, QString()}));
+    EXPECT_EQ(DisplayItemTexts(Item(u"nul\0esc\x1b[2J\nx"_s, false, 1, u"-rw-\x07"_s, when)),
+              (QStringList{u"nul\\x00esc\\x1B[2J\\x0Ax"_s, u"2007/08/09 13:04:05"_s, u"1"_s,
+                           u"-rw-\\x07"_s}));
 }
 
 TEST(TFtpItemTest, HistoryKeepsEachFolderOnceMostRecentLast) {

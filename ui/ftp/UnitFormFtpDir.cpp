@@ -9,6 +9,7 @@
 #include "TInputBox.h"
 #include "TMessageBox.h"
 #include "TTempFile.h"
+#include "TVisibleText.h"
 #include "ui_UnitFormFtpDir.h"
 
 #include <QFileInfo>
@@ -367,7 +368,8 @@ void TFormFtpDir::ShowDirectory(const std::vector<TFtpItem>& items, const QStrin
     // The session's history already holds the folder listed, last.
     const QSignalBlocker blocker(ui->ComboBoxDir);
     ui->ComboBoxDir->clear();
-    ui->ComboBoxDir->addItems(FWorker.History());
+    for (const QString& folder : FWorker.History())
+        ui->ComboBoxDir->addItem(TVisibleText::Escape(folder, TVisibleText::TLineBreaks::Escape));
     SelectCurrentFolder();
 }
 

@@ -79,6 +79,8 @@ bool TPreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
             FOnLinkClicked(url);
         OpenInBrowser(url);
     }
+    if (FUnseen)
+        deleteLater();
     return false;
 }
 
@@ -86,9 +88,14 @@ void TPreviewPage::SetTestOpener(TOpener opener) {
     TestOpener() = std::move(opener);
 }
 
-// No window, tab or dialog of the page's making: links meant for one do nothing.
+// No window, tab or dialog of the page's making. What would open in one goes to a page that is
+// never shown: a link the user clicked opens in the system's browser as from the page itself,
+// and the unseen page is gone after that one request.
 QWebEnginePage* TPreviewPage::createWindow(WebWindowType) {
-    return nullptr;
+    auto* unseen = new TPreviewPage(profile(), this, FOnLinkClicked);
+    unseen->FHovered = FHovered;
+    unseen->FUnseen = true;
+    return unseen;
 }
 
 // Script dialogs would open boxes over the program: they are dropped, and questions get "no".

@@ -39,5 +39,6 @@ protected:
 
 private:
     TOpener FOnLinkClicked;
-    QUrl FHovered;  // the link under the pointer, empty when there is none
+    QUrl FHovered;         // the link under the pointer, empty when there is none
+    bool FUnseen = false;  // made for a window the page asked for, never shown
 };

@@ -12,8 +12,10 @@
 #include "TFtpTestServer.h"
 #include "TTestSupport.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <functional>
 
 using testsupport::TBrowser;
 using testsupport::TDialogScript;
@@ -38,8 +40,9 @@ protected:
     void TearDown() override { QFile::remove(TFtpSession::DefaultTrustStoreFile()); }
 
     // Opens a browser that uploads one page, answers the certificate question (if asked) with
-    // `answer`, and returns the script with what was shown.
-    void Run(TDialogScript& script, std::optional<TAnswer> answer, const QString& name) {
+    // `answer`, and does `work` in it once connected; the script keeps what was shown.
+    void Run(TDialogScript& script, std::optional<TAnswer> answer, const QString& name,
+             const std::function<void(TBrowser&)>& work = {}) {
         const QString source = FLocal.File(name);
         testsupport::WriteFile(source, name.toUtf8());
         if (answer)
@@ -49,6 +52,8 @@ protected:
         TBrowser browser(FServer->Config());
         browser.Form.AddUploadFile(FServer->RemoteHome() + u"/html"_s, source, name);
         ASSERT_TRUE(browser.ShowAndConnect(script));
+        if (work)
+            work(browser);
         Log = browser.Log()->toPlainText();
     }
     bool IsStored(const QString& name) const {
@@ -90,8 +95,15 @@ TEST_F(TFormFtpDirTlsTest, CertificateQuestionAnsweredEachWay) {
         EXPECT_TRUE(IsStored(u"always.html"_s));
     }
     {
+        // Trusted from now on: browsing over TLS asks nothing.
         TDialogScript script;
-        Run(script, std::nullopt, u"trusted.html"_s);
+        Run(script, std::nullopt, u"trusted.html"_s, [&](TBrowser& browser) {
+            browser.Click("BtnDirMoveUp");
+            EXPECT_EQ(browser.History()->currentText(), FServer->RemoteHome());
+            browser.DoubleClick(u"html"_s);
+            EXPECT_EQ(browser.History()->currentText(), FServer->RemoteHome() + u"/html"_s);
+            EXPECT_TRUE(browser.Names().contains(u"trusted.html"_s));
+        });
         EXPECT_TRUE(script.Messages.empty()) << script.MessageTexts().join(u'|').toStdString();
         EXPECT_TRUE(IsStored(u"trusted.html"_s));
     }

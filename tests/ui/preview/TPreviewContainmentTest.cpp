@@ -167,7 +167,10 @@ TEST_F(TPreviewContainmentTest, AClickedLinkShowsItsAddressAndOpensInTheBrowser)
     Window.findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(1);
     Show(
         "<p style='font-size: 40px'><a id='out' href='https://example.invalid/news?id=1'>news</a>"
-        " <a id='file' href='file:///etc/hostname'>file</a></p>");
+        " <a id='file' href='file:///etc/hostname'>file</a>"
+        " <a id='blank' href='https://example.invalid/new' target='_blank'>new</a>"
+        " <a id='trick' href='https://example.invalid/shown'"
+        " onclick=\"window.open('https://example.invalid/other'); return false;\">trick</a></p>");
     QWidget* input = View()->focusProxy();
     ASSERT_TRUE(input);
     const QPoint out = CentreOf("out");
@@ -179,13 +182,27 @@ TEST_F(TPreviewContainmentTest, AClickedLinkShowsItsAddressAndOpensInTheBrowser)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Opened.Urls.isEmpty(); }, 5000));
     EXPECT_EQ(Opened.Urls, QList<QUrl>{QUrl("https://example.invalid/news?id=1")});
 
-    // A link to a local file is never handed on.
+    // A link meant for a new window opens in the browser too; no window opens here.
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+    const QPoint blank = CentreOf("blank");
+    Point(input, blank);
+    QTest::qWaitFor([&] { return Status()->currentMessage().endsWith("/new"); }, 5000);
+    QTest::mouseClick(input, Qt::LeftButton, {}, blank);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Opened.Urls.size() == 2; }, 5000));
+    EXPECT_EQ(Opened.Urls[1], QUrl("https://example.invalid/new"));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+
+    // A link to a local file is never handed on, nor is an address other than the one shown.
     const QPoint file = CentreOf("file");
     Point(input, file);
     QTest::qWaitFor([&] { return Status()->currentMessage().startsWith("file:"); }, 5000);
     QTest::mouseClick(input, Qt::LeftButton, {}, file);
-    QTest::qWait(300);
-    EXPECT_EQ(Opened.Urls.size(), 1);
+    const QPoint trick = CentreOf("trick");
+    Point(input, trick);
+    QTest::qWaitFor([&] { return Status()->currentMessage().endsWith("/shown"); }, 5000);
+    QTest::mouseClick(input, Qt::LeftButton, {}, trick);
+    QTest::qWait(500);
+    EXPECT_EQ(Opened.Urls.size(), 2);
     ExpectStillThePage();
 }
 
