@@ -13,6 +13,7 @@
 
 #include "TError.h"
 #include "TJpegCodec.h"
+#include "TJpegScans.h"
 
 namespace {
 
@@ -45,27 +46,11 @@ QByteArray ProgressiveJpeg(int width, int height, bool colour) {
     return jpeg;
 }
 
-// The file with `copies` more copies of its second scan (the first AC scan) behind it.
-QByteArray WithScanCopies(const QByteArray& jpeg, int copies) {
-    const qsizetype start = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
-    qsizetype end = start + 2;
-    while (end + 1 < jpeg.size()) {
-        const auto next = static_cast<unsigned char>(jpeg[end + 1]);
-        if (static_cast<unsigned char>(jpeg[end]) == 0xFF && next != 0 &&
-            (next < 0xD0 || next > 0xD7)) {
-            break;
-        }
-        ++end;
-    }
-    QByteArray bytes = jpeg;
-    return bytes.insert(end, jpeg.mid(start, end - start).repeated(copies));
-}
-
 void BM_DecodeManyScans(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const bool colour = state.range(1) != 0;
     const int copies = static_cast<int>(state.range(2));
-    const QByteArray bytes = WithScanCopies(ProgressiveJpeg(side, side, colour), copies);
+    const QByteArray bytes = testsupport::WithScanCopies(ProgressiveJpeg(side, side, colour), 1, copies);
     bool refused = false;
     for (auto _ : state) {
         try {

@@ -7,6 +7,7 @@
 
 #include "TError.h"
 #include "TJpegCodec.h"
+#include "TJpegScans.h"
 #include "TPictureScale.h"
 #include "TTestPictures.h"
 #include "TTestSupport.h"
@@ -238,34 +239,6 @@ TEST(TJpegCodec, RefusesHugeHeadersAndTruncatedData) {
         EXPECT_THROW(TJpegCodec::Decode(good.left(length)), TError) << length;
     }
     EXPECT_THROW(TJpegCodec::Decode("\xFF\xD8\xFF"), TError);
-}
-
-// Scan n (from 0) of a progressive file, header and data, up to the next marker; empty when
-// the file has fewer scans.
-QByteArray Scan(const QByteArray& jpeg, int n) {
-    qsizetype start = -2;
-    for (int i = 0; i <= n; ++i) {
-        start = jpeg.indexOf("\xFF\xDA", start + 2);
-        if (start < 0)
-            return {};
-    }
-    qsizetype end = start + 2;
-    while (end + 1 < jpeg.size()) {
-        const auto next = static_cast<unsigned char>(jpeg[end + 1]);
-        if (static_cast<unsigned char>(jpeg[end]) == 0xFF && next != 0 &&
-            (next < 0xD0 || next > 0xD7)) {
-            break;
-        }
-        ++end;
-    }
-    return jpeg.mid(start, end - start);
-}
-
-// A progressive file with `copies` more copies of its scan n right behind it.
-QByteArray WithScanCopies(const QByteArray& jpeg, int n, int copies) {
-    const QByteArray scan = Scan(jpeg, n);
-    QByteArray bytes = jpeg;
-    return bytes.insert(bytes.indexOf(scan) + scan.size(), scan.repeated(copies));
 }
 
 TEST(TJpegCodec, EndlessProgressiveScansAreCutShort) {
