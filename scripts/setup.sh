@@ -9,6 +9,7 @@ packages=(
   libjpeg-dev libpng-dev libgif-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib vsftpd
+  libssh-dev openssh-server openssh-client
   xvfb xauth fonts-noto-cjk
   clang libclang-rt-dev
   libjpeg-turbo-progs imagemagick curl perl openssl
