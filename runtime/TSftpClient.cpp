@@ -373,8 +373,16 @@ void TSftpClient::FailSftp(const QString& what, const QString& path) {
         Disconnect();
         throw TFtpAborted();
     }
+    const int code = sftp_get_error(FSftp);
+    if (!ssh_is_connected(FSession) || code == SSH_FX_OK || code == SSH_FX_NO_CONNECTION ||
+        code == SSH_FX_CONNECTION_LOST) {
+        const QString detail = QString::fromUtf8(ssh_get_error(FSession));
+        Disconnect();
+        throw TError(QStringLiteral("%1: %2\nサーバーとの接続が切れました。%3")
+                         .arg(path, what, detail.isEmpty() ? QString() : u'(' + detail + u')'));
+    }
     QString why;
-    switch (sftp_get_error(FSftp)) {
+    switch (code) {
         case SSH_FX_NO_SUCH_FILE:
         case SSH_FX_NO_SUCH_PATH:
             why = QStringLiteral("見つかりません。");
@@ -385,19 +393,8 @@ void TSftpClient::FailSftp(const QString& what, const QString& path) {
         case SSH_FX_FILE_ALREADY_EXISTS:
             why = QStringLiteral("既に存在します。");
             break;
-        case SSH_FX_OK:
-        case SSH_FX_NO_CONNECTION:
-        case SSH_FX_CONNECTION_LOST:
-            why = QStringLiteral("サーバーとの接続が切れました。");
-            break;
         default:
             why = QStringLiteral("サーバーが失敗を返しました。");
-    }
-    if (!ssh_is_connected(FSession) || sftp_get_error(FSftp) == SSH_FX_OK) {
-        const QString detail = QString::fromUtf8(ssh_get_error(FSession));
-        if (!detail.isEmpty())
-            why += QStringLiteral("(") + detail + u')';
-        Disconnect();
     }
     throw TError(QStringLiteral("%1: %2\n%3").arg(path, what, why));
 }

@@ -4,6 +4,7 @@
 // child processes that are killed when it dies.
 
 #include <sys/types.h>
+#include <QList>
 #include <QProcess>
 #include <QString>
 
@@ -23,5 +24,9 @@ void TieToThisProcess(QProcess& process);
 // The TCP port a process listens on, read from its open sockets in /proc; 0 while it listens
 // on none. A server that binds port 0 is found this way without any free-port guessing.
 quint16 ListeningPort(pid_t pid);
+
+// Processes whose parent is the given one, read from /proc: servers whose sessions run in
+// process groups of their own are ended through these.
+QList<pid_t> ChildrenOf(pid_t parent);
 
 }  // namespace testsupport

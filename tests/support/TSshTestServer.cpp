@@ -148,7 +148,11 @@ void TSshTestServer::Start() {
 void TSshTestServer::Kill() {
     if (FProcess.state() == QProcess::NotRunning)
         return;
-    ::kill(-pid_t(FProcess.processId()), SIGKILL);
+    const pid_t server = pid_t(FProcess.processId());
+    // sshd starts each connection in a session (and process group) of its own.
+    for (const pid_t connection : ChildrenOf(server))
+        ::kill(-connection, SIGKILL);
+    ::kill(-server, SIGKILL);
     FProcess.waitForFinished(5000);
 }
 

@@ -41,6 +41,7 @@ public:
     void TrustOtherHostKey() const;
     // Makes a key pair at path (passphrase may be empty) and authorizes its public half.
     void AddAuthorizedKey(const QString& path, const QString& passphrase = {}) const;
+    // Ends the server and every connection it has at once.
     void Kill();
 
 private:
