@@ -3,6 +3,7 @@
 // a large store with its progress, and a stop from another thread.
 
 #include "TError.h"
+#include "TProftpdSftpServer.h"
 #include "TSftpClient.h"
 #include "TSshAgent.h"
 #include "TSshTestServer.h"
@@ -294,6 +295,45 @@ TEST_F(TSftpClientTest, StopFromAnotherThreadEndsAStore) {
     EXPECT_LT(timer.elapsed(), 20000);  // only catches a hang
     EXPECT_FALSE(FClient.IsConnected());
     EXPECT_LT(QFileInfo(FServer->Home() + u"/途中.bin"_s).size(), 200LL * 1024 * 1024);
+}
+
+// Password logins on ProFTPD's SFTP module, whose virtual user has no system account.
+TEST(TSftpClientPasswordTest, OnlyTheRightPasswordLogsIn) {
+    if (!testsupport::TProftpdSftpServer::IsAvailable())
+        GTEST_SKIP() << "ProFTPD cannot be unpacked or run here";
+    testsupport::TProftpdSftpServer server;
+    const testsupport::TScratchDir client;
+    const testsupport::TScopedEnv home("HOME", client.Path());
+    const testsupport::TScopedEnv agent("SSH_AUTH_SOCK", QString());
+    QDir().mkpath(client.File(u".ssh"_s));
+    testsupport::RecordKnownHost(client.File(u".ssh/known_hosts"_s), server.Port(),
+                                 server.HostPublicKey(), false);
+    const struct {
+        QString Password;
+        const char* Said;  // in the error; empty: logs in
+    } cases[] = {
+        {server.Login().Password, ""},
+        {u"geheim2"_s, "パスワード: ユーザー名かパスワードが違います。"},
+        {QString(), "パスワード: 設定されていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Password.toStdString());
+        TSftpClient sftp(TimeoutMs);
+        TFtpLogin login = server.Login();
+        login.Password = c.Password;
+        const QString error = ErrorOf([&] { sftp.Connect(login); });
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.Said))) << error.toStdString();
+        EXPECT_EQ(sftp.IsConnected(), !*c.Said);
+        if (!sftp.IsConnected())
+            continue;
+        EXPECT_EQ(sftp.Pwd(), u"/");
+        const testsupport::TScratchDir local;
+        testsupport::WriteFile(local.File(u"p.html"_s), "page");
+        sftp.Store(local.File(u"p.html"_s), u"新着.html"_s);
+        EXPECT_EQ(testsupport::ReadFile(server.Home() + u"/新着.html"_s), "page");
+        ASSERT_EQ(sftp.List().size(), 1);
+        EXPECT_EQ(sftp.List()[0].Name, u"新着.html");
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTcpServer>
 #include <stdexcept>
 
 extern char** environ;
@@ -142,6 +143,24 @@ QList<pid_t> ChildrenOf(pid_t parent) {
             children << pid;
     }
     return children;
+}
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw std::runtime_error((program + u' ' + arguments.join(u' ') + QStringLiteral(": ") +
+                                  QString::fromLocal8Bit(process.readAllStandardError()))
+                                     .toStdString());
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+quint16 FreeTcpPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("no free port");
+    return probe.serverPort();
 }
 
 }  // namespace testsupport

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QThread>
 #include <stdexcept>
 
@@ -26,40 +25,43 @@ QString CurrentUser() {
     return entry != nullptr ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        throw std::runtime_error((program + u' ' + arguments.join(u' ') + QStringLiteral(": ") +
-                                  QString::fromLocal8Bit(process.readAllStandardError()))
-                                     .toStdString());
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
     QFile file(path);
     if (!file.open(mode) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-// A port no one listens on now; sshd refuses port 0, so the kernel's choice is taken first.
-quint16 FreePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("no free port");
-    return probe.serverPort();
-}
-
 }  // namespace
 
-void MakeSshKey(const QString& path, const QString& passphrase) {
+void MakeSshKey(const QString& path, const QString& passphrase, bool rsaPem) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral(".pub"));
-    Run(QStringLiteral("ssh-keygen"),
-        {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-         QStringLiteral("-N"), passphrase, QStringLiteral("-C"), QStringLiteral("orvane-test"),
-         QStringLiteral("-f"), path});
+    QStringList arguments = {
+        QStringLiteral("-q"),          QStringLiteral("-N"), passphrase, QStringLiteral("-C"),
+        QStringLiteral("orvane-test"), QStringLiteral("-f"), path,       QStringLiteral("-t")};
+    if (rsaPem)
+        arguments << QStringLiteral("rsa") << QStringLiteral("-b") << QStringLiteral("2048")
+                  << QStringLiteral("-m") << QStringLiteral("PEM");
+    else
+        arguments << QStringLiteral("ed25519");
+    RunTool(QStringLiteral("ssh-keygen"), arguments);
+}
+
+void RecordKnownHost(const QString& knownHosts, quint16 port, const QString& publicKeyFile,
+                     bool hashed) {
+    QFile file(publicKeyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + publicKeyFile.toStdString());
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    QByteArray host = QStringLiteral("[127.0.0.1]:%1").arg(port).toUtf8();
+    if (hashed) {
+        QByteArray salt(20, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(salt.data()), 5);
+        host = "|1|" + salt.toBase64() + '|' +
+               QMessageAuthenticationCode::hash(host, salt, QCryptographicHash::Sha1).toBase64();
+    }
+    WriteFile(knownHosts, host + ' ' + fields.value(0) + ' ' + fields.value(1) + '\n',
+              QIODevice::Append);
 }
 
 bool TSshTestServer::IsInstalled() {
@@ -78,9 +80,9 @@ TSshTestServer::TSshTestServer()
     FHostKey = FDir.filePath(QStringLiteral("host_ed25519"));
     MakeSshKey(FHostKey);
     const QStringList fingerprint =
-        Run(QStringLiteral("ssh-keygen"),
-            {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"),
-             QStringLiteral("-f"), FHostKey + QStringLiteral(".pub")})
+        RunTool(QStringLiteral("ssh-keygen"),
+                {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"),
+                 QStringLiteral("-f"), FHostKey + QStringLiteral(".pub")})
             .split(u' ');
     FHostKeyFingerprint = QStringLiteral("ssh-ed25519 ") + fingerprint.value(1);
     WriteFile(FDir.filePath(QStringLiteral("authorized_keys")), {}, QIODevice::WriteOnly);
@@ -124,7 +126,7 @@ void TSshTestServer::WriteConfig() {
 // port is tried.
 void TSshTestServer::Start() {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        FPort = FreePort();
+        FPort = FreeTcpPort();
         WriteConfig();
         TieToThisProcess(FProcess);
         const QString log = FDir.filePath(QStringLiteral("sshd.log"));
@@ -156,30 +158,16 @@ void TSshTestServer::Kill() {
     FProcess.waitForFinished(5000);
 }
 
-void TSshTestServer::AppendKnownHost(const QString& publicKeyFile, bool hashed) const {
-    QFile file(publicKeyFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + publicKeyFile.toStdString());
-    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-    QByteArray host = QStringLiteral("[127.0.0.1]:%1").arg(FPort).toUtf8();
-    if (hashed) {
-        QByteArray salt(20, Qt::Uninitialized);
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(salt.data()), 5);
-        host = "|1|" + salt.toBase64() + '|' +
-               QMessageAuthenticationCode::hash(host, salt, QCryptographicHash::Sha1).toBase64();
-    }
-    WriteFile(SshFolder() + QStringLiteral("/known_hosts"),
-              host + ' ' + fields.value(0) + ' ' + fields.value(1) + '\n', QIODevice::Append);
-}
-
 void TSshTestServer::TrustHostKey(bool hashed) const {
-    AppendKnownHost(FHostKey + QStringLiteral(".pub"), hashed);
+    RecordKnownHost(SshFolder() + QStringLiteral("/known_hosts"), FPort,
+                    FHostKey + QStringLiteral(".pub"), hashed);
 }
 
 void TSshTestServer::TrustOtherHostKey() const {
     const QString other = FDir.filePath(QStringLiteral("other_host_ed25519"));
     MakeSshKey(other);
-    AppendKnownHost(other + QStringLiteral(".pub"), false);
+    RecordKnownHost(SshFolder() + QStringLiteral("/known_hosts"), FPort,
+                    other + QStringLiteral(".pub"), false);
 }
 
 void TSshTestServer::AddAuthorizedKey(const QString& path, const QString& passphrase) const {

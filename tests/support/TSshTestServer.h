@@ -47,7 +47,6 @@ public:
 private:
     void WriteConfig();
     void Start();
-    void AppendKnownHost(const QString& publicKeyFile, bool hashed) const;
 
     QTemporaryDir FDir;
     QString FHome;
@@ -59,7 +58,12 @@ private:
     QProcess FProcess;
 };
 
-// Makes a key pair with ssh-keygen; throws std::runtime_error when it fails.
-void MakeSshKey(const QString& path, const QString& passphrase = {});
+// Makes a key pair with ssh-keygen (ed25519, or RSA in PEM form); throws std::runtime_error
+// when it fails.
+void MakeSshKey(const QString& path, const QString& passphrase = {}, bool rsaPem = false);
+// Appends the public key file's key to a known_hosts file under "[127.0.0.1]:port", hashed as
+// OpenSSH's HashKnownHosts writes it or plain.
+void RecordKnownHost(const QString& knownHosts, quint16 port, const QString& publicKeyFile,
+                     bool hashed);
 
 }  // namespace testsupport
