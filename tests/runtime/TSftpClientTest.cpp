@@ -3,6 +3,7 @@
 // a large store with its progress, and a stop from another thread.
 
 #include "TError.h"
+#include "TFtpTestServer.h"
 #include "TProftpdSftpServer.h"
 #include "TSftpClient.h"
 #include "TSshAgent.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -295,6 +298,27 @@ TEST_F(TSftpClientTest, StopFromAnotherThreadEndsAStore) {
     EXPECT_LT(timer.elapsed(), 20000);  // only catches a hang
     EXPECT_FALSE(FClient.IsConnected());
     EXPECT_LT(QFileInfo(FServer->Home() + u"/途中.bin"_s).size(), 200LL * 1024 * 1024);
+}
+
+// A server that takes the connection and never says a word: a stop ends the wait for its
+// greeting long before the time-out.
+TEST(TSftpClientStopTest, StopWhileWaitingForASilentServer) {
+    testsupport::EnsureCoreApplication();
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    TSftpClient client(60000);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.RequestAbort();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(client.Connect({u"127.0.0.1"_s, u"x"_s, QString(), silent.serverPort(), false,
+                                 TFtpProtocol::Sftp}),
+                 TFtpAborted);
+    stopper.join();
+    EXPECT_LT(timer.elapsed(), 30000);  // only catches a wait for the whole time-out
+    EXPECT_FALSE(client.IsConnected());
 }
 
 // Password logins on ProFTPD's SFTP module, whose virtual user has no system account.
