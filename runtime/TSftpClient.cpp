@@ -109,8 +109,10 @@ void TSftpClient::Connect(const TFtpLogin& login) {
     Notify(where + QStringLiteral(" に接続しています..."));
     const int socket = OpenSocket(login.Host, login.Port);
     FSession = ssh_new();
-    if (FSession == nullptr)
+    if (FSession == nullptr) {
+        Disconnect();
         throw TError(QStringLiteral("SSH の準備ができませんでした。"));
+    }
     const unsigned int port = login.Port;
     const long timeout = std::max(1, FTimeoutMs / 1000);
     const bool processConfig = false;  // what the project says is what is used
