@@ -1,20 +1,24 @@
 // The browser over SFTP against OpenSSH's sshd: the same listing, folders, settings and queue
-// as over FTP, the question about a host key known_hosts does not list, and the masked
-// passphrase of a key file.
+// as over FTP, the preview's upload commands, the question about a host key known_hosts does not
+// list, and the masked passphrase of a key file.
 
 #include <gtest/gtest.h>
 
+#include "TCodePage.h"
 #include "TDialogScript.h"
 #include "TFtpDirDriving.h"
 #include "TSshTestServer.h"
 #include "TTestSupport.h"
+#include "UnitFormHtmlPreview.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using testsupport::TBrowser;
+using testsupport::TBrowserSeen;
 using testsupport::TDialogScript;
 using testsupport::TSshTestServer;
 using TAnswer = TMessageBox::TAnswer;
@@ -128,4 +132,36 @@ TEST_F(TFormFtpDirSftpTest, ChangedHostKeyIsAWarningOnly) {
     EXPECT_TRUE(script.Messages[0].Text.contains(u"警告: "_s));
     EXPECT_TRUE(script.Messages[0].Text.contains(FServer->HostKeyFingerprint()));
     EXPECT_FALSE(IsStored(u"索引.html"_s));
+}
+
+// The preview window's "FTPアップロード(&U)" commands reach an SFTP server the same way.
+TEST_F(TFormFtpDirSftpTest, PreviewUploadsThePageAndItsPictures) {
+    FServer->TrustHostKey(false);
+    FServer->AddAuthorizedKey(FServer->SshFolder() + u"/id_ed25519"_s);
+    QDir(FServer->Home()).mkpath(u"html"_s);
+    const QString picture = Source(u"写真.jpg"_s);
+    TFtpConfig config = FServer->Config();
+    config.DirHtml = FHome + u"/html"_s;
+    config.DirImage = FHome + u"/画像"_s;
+    TDialogScript script;
+    TFormHtmlPreview preview(nullptr);
+    const QString page = u"<p>日本語①</p>\r\n"_s;
+    preview.SetHtml(page, TCodePage::ShiftJis);
+    preview.SetImageFiles({picture});
+    preview.SetFtpConfig(config);
+
+    TBrowserSeen pageRun;
+    script.AnswerInput(u"索引.html"_s);
+    script.AnswerDialog(WorkBrowser(script, pageRun));
+    preview.findChild<QPushButton*>(u"BtnHtmlUpload2"_s)->click();
+    EXPECT_EQ(testsupport::ReadFile(FServer->Home() + u"/html/索引.html"_s),
+              TCodePage::Encode(page, TCodePage::ShiftJis));
+    EXPECT_EQ(pageRun.Path, FHome + u"/html"_s);
+
+    TBrowserSeen pictureRun;
+    script.AnswerDialog(WorkBrowser(script, pictureRun));
+    preview.findChild<QPushButton*>(u"BtnImageUpload"_s)->click();
+    EXPECT_EQ(testsupport::ReadFile(FServer->Home() + u"/画像/写真.jpg"_s), u"写真.jpg"_s.toUtf8());
+    EXPECT_EQ(pictureRun.Path, FHome + u"/画像"_s);
+    EXPECT_TRUE(script.Messages.empty()) << script.MessageTexts().join(u'|').toStdString();
 }
