@@ -258,7 +258,10 @@ void TSftpClient::Authenticate(const QString& password) {
         tried << QStringLiteral("公開鍵: サーバーが受け付けない方式です。");
     }
     if (methods & SSH_AUTH_METHOD_PASSWORD) {
-        if (TryPassword(password, tried))
+        if (TryPassword(password, false, tried))
+            return;
+    } else if (methods & SSH_AUTH_METHOD_INTERACTIVE) {
+        if (TryPassword(password, true, tried))
             return;
     } else {
         tried << QStringLiteral("パスワード: サーバーが受け付けない方式です。");
@@ -333,22 +336,44 @@ bool TSftpClient::TryKeyFile(const QString& file, QStringList& tried) {
     return fail(QStringLiteral("サーバーに受け付けられませんでした。"));
 }
 
-bool TSftpClient::TryPassword(const QString& password, QStringList& tried) {
+// By the password method, or where the server asks through keyboard-interactive (as PAM set-ups
+// do) as the answer to its hidden prompts.
+bool TSftpClient::TryPassword(const QString& password, bool interactive, QStringList& tried) {
+    const QString method =
+        interactive ? QStringLiteral("パスワード(キーボード対話)") : QStringLiteral("パスワード");
     if (password.isEmpty()) {
-        tried << QStringLiteral("パスワード: 設定されていません。");
+        tried << method + QStringLiteral(": 設定されていません。");
         return false;
     }
-    const int result = ssh_userauth_password(FSession, nullptr, Utf8(password).constData());
+    const QByteArray bytes = Utf8(password);
+    const int result = interactive ? AnswerPrompts(bytes)
+                                   : ssh_userauth_password(FSession, nullptr, bytes.constData());
     if (result == SSH_AUTH_SUCCESS) {
-        Notify(QStringLiteral("パスワードでログインしました。"));
+        Notify(method + QStringLiteral("でログインしました。"));
         return true;
     }
     FStop.Check();
-    tried << QStringLiteral("パスワード: ") +
+    tried << method + QStringLiteral(": ") +
                  (result == SSH_AUTH_DENIED ? QStringLiteral("ユーザー名かパスワードが違います。")
                                             : QString::fromUtf8(ssh_get_error(FSession)));
     Notify(tried.last());
     return false;
+}
+
+// Prompts shown as typed (a user name, a notice) get an empty answer; only hidden ones get the
+// password.
+int TSftpClient::AnswerPrompts(const QByteArray& password) {
+    int result = ssh_userauth_kbdint(FSession, nullptr, nullptr);
+    for (int round = 0; result == SSH_AUTH_INFO && round < PromptRounds; ++round) {
+        const int prompts = ssh_userauth_kbdint_getnprompts(FSession);
+        for (int i = 0; i < prompts; ++i) {
+            char echo = 0;
+            ssh_userauth_kbdint_getprompt(FSession, unsigned(i), &echo);
+            ssh_userauth_kbdint_setanswer(FSession, unsigned(i), echo ? "" : password.constData());
+        }
+        result = ssh_userauth_kbdint(FSession, nullptr, nullptr);
+    }
+    return result == SSH_AUTH_INFO ? SSH_AUTH_DENIED : result;
 }
 
 void TSftpClient::OpenSftp() {

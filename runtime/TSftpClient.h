@@ -1,10 +1,10 @@
 #pragma once
 // The SFTP client of the publishing windows, on libssh: the server's host key checked against
 // OpenSSH's ~/.ssh/known_hosts, login with the agent's keys, the default key files of ~/.ssh and
-// then the password, and the same folder requests, listing and stores as the FTP client. The
-// TCP connection is the client's own, so that a stop from another thread can cut it at once:
-// every blocking libssh call then returns and the request ends with TFtpAborted. Names are
-// UTF-8.
+// then the password (or keyboard-interactive answered with it), and the same folder requests,
+// listing and stores as the FTP client. The TCP connection is the client's own, so that a stop
+// from another thread can cut it at once: every blocking libssh call then returns and the
+// request ends with TFtpAborted. Names are UTF-8.
 
 #include "TFtpClient.h"
 #include "TFtpStop.h"
@@ -36,6 +36,8 @@ public:
 
     static constexpr qint64 StoreChunkBytes = 64 * 1024;
     static constexpr int PassphraseAttempts = 3;
+    // Rounds of keyboard-interactive prompts answered before giving up.
+    static constexpr int PromptRounds = 3;
 
     explicit TSftpClient(int timeoutMs = TFtpClient::DefaultTimeoutMs);
     ~TSftpClient() override;
@@ -71,7 +73,8 @@ private:
     void Authenticate(const QString& password);
     bool TryAgent(QStringList& tried);
     bool TryKeyFile(const QString& file, QStringList& tried);
-    bool TryPassword(const QString& password, QStringList& tried);
+    bool TryPassword(const QString& password, bool interactive, QStringList& tried);
+    int AnswerPrompts(const QByteArray& password);
     void OpenSftp();
     // The libssh error of the last call, or TFtpAborted after a stop.
     [[noreturn]] void Fail(const QString& what);

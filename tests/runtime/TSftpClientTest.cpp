@@ -250,6 +250,24 @@ TEST_F(TSftpClientTest, WrongPasswordNamesEveryMethodTried) {
     EXPECT_FALSE(FClient.IsConnected());
 }
 
+// A server that asks for passwords only through keyboard-interactive (PAM): the password is the
+// answer, and its refusal is named like the password method's.
+TEST(TSftpClientInteractiveTest, KeyboardInteractiveIsAnsweredWithThePassword) {
+    if (!TSshTestServer::IsInstalled())
+        GTEST_SKIP() << "sshd not installed";
+    TSshTestServer server(TSshTestServer::TPasswords::KeyboardInteractive);
+    const testsupport::TScopedEnv home("HOME", server.ClientHome());
+    const testsupport::TScopedEnv agent("SSH_AUTH_SOCK", QString());
+    server.TrustHostKey(false);
+    TSftpClient client(TimeoutMs);
+    TFtpLogin login = server.Login();
+    login.Password = u"間違い"_s;
+    const QString error = ErrorOf([&] { client.Connect(login); });
+    EXPECT_TRUE(error.contains(u"パスワード(キーボード対話): ユーザー名かパスワードが違います。"_s))
+        << error.toStdString();
+    EXPECT_FALSE(client.IsConnected());
+}
+
 TEST_F(TSftpClientTest, LargeStoreReportsProgressUpToItsSize) {
     ConnectWithKey();
     constexpr qint64 Size = 50LL * 1024 * 1024;

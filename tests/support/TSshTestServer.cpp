@@ -68,8 +68,10 @@ bool TSshTestServer::IsInstalled() {
     return QFileInfo(Sshd).isExecutable();
 }
 
-TSshTestServer::TSshTestServer()
-    : FDir(FixtureRoot() + QStringLiteral("/sshd-XXXXXX")), FUser(CurrentUser()) {
+TSshTestServer::TSshTestServer(TPasswords passwords)
+    : FPasswords(passwords),
+      FDir(FixtureRoot() + QStringLiteral("/sshd-XXXXXX")),
+      FUser(CurrentUser()) {
     EnsureCoreApplication();
     if (!FDir.isValid())
         throw std::runtime_error("no temporary folder for sshd");
@@ -110,15 +112,18 @@ TFtpConfig TSshTestServer::Config() const {
 }
 
 void TSshTestServer::WriteConfig() {
+    const bool interactive = FPasswords == TPasswords::KeyboardInteractive;
     const QString config =
         QStringLiteral(
             "Port %1\nListenAddress 127.0.0.1\nHostKey %2\nPidFile none\n"
-            "UsePAM no\nStrictModes no\nPermitRootLogin yes\n"
-            "PubkeyAuthentication yes\nPasswordAuthentication yes\n"
-            "KbdInteractiveAuthentication no\nAuthorizedKeysFile %3\n"
+            "UsePAM %5\nStrictModes no\nPermitRootLogin yes\n"
+            "PubkeyAuthentication yes\nPasswordAuthentication %6\n"
+            "KbdInteractiveAuthentication %5\nAuthorizedKeysFile %3\n"
             "Subsystem sftp internal-sftp -d %4\nLogLevel VERBOSE\n")
             .arg(FPort)
-            .arg(FHostKey, FDir.filePath(QStringLiteral("authorized_keys")), FHome);
+            .arg(FHostKey, FDir.filePath(QStringLiteral("authorized_keys")), FHome,
+                 interactive ? QStringLiteral("yes") : QStringLiteral("no"),
+                 interactive ? QStringLiteral("no") : QStringLiteral("yes"));
     WriteFile(FDir.filePath(QStringLiteral("sshd_config")), config.toUtf8(), QIODevice::WriteOnly);
 }
 

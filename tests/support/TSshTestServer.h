@@ -17,9 +17,13 @@ class TSshTestServer {
 public:
     static bool IsInstalled();
 
+    // How passwords are asked for: the password method, or only keyboard-interactive through
+    // PAM, as many servers do.
+    enum class TPasswords { PasswordMethod, KeyboardInteractive };
+
     // Starts sshd on a free port and waits until it listens; throws std::runtime_error
     // otherwise.
-    TSshTestServer();
+    explicit TSshTestServer(TPasswords passwords = TPasswords::PasswordMethod);
     ~TSshTestServer();
 
     quint16 Port() const { return FPort; }
@@ -48,6 +52,7 @@ private:
     void WriteConfig();
     void Start();
 
+    TPasswords FPasswords;
     QTemporaryDir FDir;
     QString FHome;
     QString FClientHome;
