@@ -226,10 +226,11 @@ void TSftpClient::CheckHostKey(const QString& host, quint16 port) {
     if (!FAskHostKey || !FAskHostKey(question)) {
         FStop.Check();
         Disconnect();
-        throw TError(
-            QStringLiteral("%1:%2 のホスト鍵(%3)は known_hosts になく、信頼されなかったので"
-                           "接続しませんでした。")
-                .arg(host, QString::number(port), shown));
+        throw TError(QStringLiteral(
+                         "%1:%2 のホスト鍵(%3)は known_hosts になく、信頼されなかったので"
+                         "接続しませんでした。\n記録するには、「FTPディレクトリの参照」から接続して"
+                         "鍵を信頼するか、ssh で一度接続してください。")
+                         .arg(host, QString::number(port), shown));
     }
     FStop.Check();
     if (ssh_session_update_known_hosts(FSession) != SSH_OK)
