@@ -44,18 +44,29 @@ QString TFtpSession::DefaultTrustStoreFile() {
 
 TFtpSession::TFtpSession(TFtpSessionDialogue& dialogue, int timeoutMs,
                          const QString& trustStoreFile)
-    : FDialogue(dialogue), FTrustStore(trustStoreFile), FClient(timeoutMs) {
-    FClient.SetStatusHandler([this](const QString& text) { Log(text); });
-    FClient.SetTrustStore(&FTrustStore);
-    FClient.SetCertificateHandler([this](const TCertificateQuestion& question) {
+    : FDialogue(dialogue), FTrustStore(trustStoreFile), FFtp(timeoutMs), FSftp(timeoutMs) {
+    FFtp.SetTrustStore(&FTrustStore);
+    FFtp.SetCertificateHandler([this](const TCertificateQuestion& question) {
         return FDialogue.AskCertificate(question);
     });
-    FClient.SetProgressHandler(
-        [this](qint64 sent, qint64 total) { FDialogue.Progress(FStoring, sent, total); });
+    FSftp.SetHostKeyHandler(
+        [this](const THostKeyQuestion& question) { return FDialogue.AskHostKey(question); });
+    FSftp.SetPassphraseHandler(
+        [this](const QString& keyFile) { return FDialogue.AskPassphrase(keyFile); });
+    TRemoteClient* const clients[] = {&FFtp, &FSftp};
+    for (TRemoteClient* client : clients) {
+        client->SetStatusHandler([this](const QString& text) { Log(text); });
+        client->SetProgressHandler(
+            [this](qint64 sent, qint64 total) { FDialogue.Progress(FStoring, sent, total); });
+    }
 }
 
+// The client is chosen only while not connected, so a request never goes to the other one.
 void TFtpSession::SetFtpConfig(const TFtpConfig& config) {
     FConfig = config;
+    if (!FConnected)
+        FClient = config.Protocol == TFtpProtocol::Sftp ? static_cast<TRemoteClient*>(&FSftp)
+                                                        : static_cast<TRemoteClient*>(&FFtp);
 }
 
 void TFtpSession::AddUploadFile(const QString& remoteDir, const QString& localFile,
@@ -69,9 +80,9 @@ void TFtpSession::ConnectOnIdle() {
     {
         const TBusy busy(FBusy);
         try {
-            FClient.Connect({FConfig.Host, FConfig.User, FConfig.Password,
-                             static_cast<quint16>(FConfig.Port & 0xFFFF), FConfig.Passive,
-                             FConfig.Protocol});
+            FClient->Connect({FConfig.Host, FConfig.User, FConfig.Password,
+                              static_cast<quint16>(FConfig.Port & 0xFFFF), FConfig.Passive,
+                              FConfig.Protocol});
         } catch (const TFtpAborted&) {
             FDialogue.Log(QStringLiteral("接続を中止しました。"));
             return;
@@ -109,7 +120,7 @@ void TFtpSession::UploadFiles() {
 bool TFtpSession::UploadFile(const TUploadFile& file) {
     try {
         RefuseControls(file.RemoteDir);
-        FClient.Cwd(file.RemoteDir);
+        FClient->Cwd(file.RemoteDir);
         ListCurrentFolder();
         QString name = file.RemoteName;
         if (name.isEmpty()) {
@@ -137,7 +148,7 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
         }
         FStoring = name;
         try {
-            FClient.Store(file.LocalFile, name);
+            FClient->Store(file.LocalFile, name);
         } catch (const TFtpAborted&) {
             Log(name + QStringLiteral("の転送を中止しました。サーバー上の") + name +
                 QStringLiteral("は途中までしか書かれていないことがあります。"));
@@ -156,8 +167,8 @@ bool TFtpSession::UploadFile(const TUploadFile& file) {
 
 // The listing is replaced only once both requests have succeeded.
 void TFtpSession::ListCurrentFolder() {
-    std::vector<TFtpItem> items = MakeFtpItems(FClient.List());
-    const QString path = FClient.Pwd();
+    std::vector<TFtpItem> items = MakeFtpItems(FClient->List());
+    const QString path = FClient->Pwd();
     SortFtpItems(items, FSortKey);
     FItems = std::move(items);
     FCurrentFolder = path;
@@ -176,7 +187,7 @@ void TFtpSession::MoveUp() {
     if (!CanBrowse())
         return;
     const TBusy busy(FBusy);
-    FClient.Cdup();
+    FClient->Cdup();
     ListCurrentFolder();
 }
 
@@ -185,7 +196,7 @@ void TFtpSession::EnterFolder(qsizetype index) {
         return;
     const TBusy busy(FBusy);
     RefuseControls(FItems[index].FileName);
-    FClient.Cwd(FItems[index].FileName);
+    FClient->Cwd(FItems[index].FileName);
     ListCurrentFolder();
 }
 
@@ -194,10 +205,10 @@ void TFtpSession::ChooseHistory(qsizetype index) {
         return;
     const TBusy busy(FBusy);
     const QString chosen = FHistory[index];
-    if (chosen == FClient.Pwd())
+    if (chosen == FClient->Pwd())
         return;
     RefuseControls(chosen);
-    FClient.Cwd(chosen);
+    FClient->Cwd(chosen);
     ListCurrentFolder();
 }
 
@@ -214,7 +225,7 @@ void TFtpSession::SetFolder(QString TFtpConfig::*field, const QString& question)
     if (!CanBrowse())
         return;
     const TBusy busy(FBusy);
-    const QString path = FClient.Pwd();
+    const QString path = FClient->Pwd();
     RefuseControls(path);
     if (FDialogue.AskSetFolder(Shown(path + question)) == TFtpSessionDialogue::TAnswer::Yes)
         FConfig.*field = path;

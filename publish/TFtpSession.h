@@ -1,6 +1,7 @@
 #pragma once
-// The FTP session of the remote folder browser without its window: connecting (plain or over
-// TLS, with the certificate question and the user's trusted certificates), the queue of
+// The FTP session of the remote folder browser without its window: connecting (plain FTP, over
+// TLS with the certificate question and the user's trusted certificates, or SFTP with the host
+// key and passphrase questions), the queue of
 // files to upload with its name, overwrite and error questions, and the browser's own
 // commands (list, up one folder, enter a folder, history, set the HTML and picture folders).
 // The window forwards its commands here and shows what the dialogue is told.
@@ -9,6 +10,7 @@
 #include "TFtpConfig.h"
 #include "TFtpItem.h"
 #include "TFtpSessionDialogue.h"
+#include "TSftpClient.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,7 @@ public:
     void SetFtpConfig(const TFtpConfig& config);
     // Authorities trusted besides the system's, for FTPS.
     void SetExtraAuthorities(const QList<QSslCertificate>& authorities) {
-        FClient.SetExtraAuthorities(authorities);
+        FFtp.SetExtraAuthorities(authorities);
     }
     // The file of "always" answers to the certificate question; by default the one in the
     // user's settings folder.
@@ -58,7 +60,10 @@ public:
     // From any thread: the connection attempt or the request in progress ends at once with
     // TFtpAborted and the session is disconnected. A file being stored is named in the log
     // as left incomplete on the server; a stopped connection attempt is only logged.
-    void RequestAbort() { FClient.RequestAbort(); }
+    void RequestAbort() {
+        FFtp.RequestAbort();
+        FSftp.RequestAbort();
+    }
 
     // The browser's commands. Each does nothing before connecting or while busy. Server errors
     // are thrown as TError; the listing held then stays as it was.
@@ -88,7 +93,7 @@ public:
 private:
     class TBusy;
     // A stop drops the connection: the commands then do nothing.
-    bool CanBrowse() const { return FConnected && !FBusy && FClient.IsConnected(); }
+    bool CanBrowse() const { return FConnected && !FBusy && FClient->IsConnected(); }
     void UploadFiles();
     // Returns whether the queue goes on.
     bool UploadFile(const TUploadFile& file);
@@ -99,7 +104,9 @@ private:
 
     TFtpSessionDialogue& FDialogue;
     TCertificateTrustStore FTrustStore;
-    TFtpClient FClient;
+    TFtpClient FFtp;
+    TSftpClient FSftp;
+    TRemoteClient* FClient = &FFtp;  // the one the protocol of the settings chooses
     TFtpConfig FConfig;
     std::deque<TUploadFile> FQueue;
     std::vector<TFtpItem> FItems;

@@ -5,6 +5,7 @@
 
 #include "TCertificateTrust.h"
 #include "TFtpItem.h"
+#include "TSftpClient.h"
 
 #include <QString>
 #include <optional>
@@ -30,6 +31,12 @@ public:
     virtual TCertificateAnswer AskCertificate(const TCertificateQuestion&) {
         return TCertificateAnswer::Refuse;
     }
+    // An SFTP server's host key is not in known_hosts: yes trusts it and records it there.
+    // Asked on the thread the session runs on. Without a person to ask, the answer is no.
+    virtual bool AskHostKey(const THostKeyQuestion&) { return false; }
+    // The passphrase of an SSH key file, asked masked; nullopt skips the key. Without a person
+    // to ask, every such key is skipped.
+    virtual std::optional<QString> AskPassphrase(const QString&) { return std::nullopt; }
     // The client's status texts and the upload lines, one line each.
     virtual void Log(const QString& line) = 0;
     // After each chunk of a file being stored: bytes handed to the network so far, of total.

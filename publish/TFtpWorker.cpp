@@ -38,6 +38,16 @@ public:
         Owner([&] { answer = Dialogue().AskCertificate(question); });
         return answer;
     }
+    bool AskHostKey(const THostKeyQuestion& question) override {
+        bool trusted = false;
+        Owner([&] { trusted = Dialogue().AskHostKey(question); });
+        return trusted;
+    }
+    std::optional<QString> AskPassphrase(const QString& keyFile) override {
+        std::optional<QString> passphrase;
+        Owner([&] { passphrase = Dialogue().AskPassphrase(keyFile); });
+        return passphrase;
+    }
     void WarnConnection(const QString& text) override {
         Owner([&] { Dialogue().WarnConnection(text); });
     }

@@ -11,6 +11,7 @@
 #include "TFtpProtocol.h"
 #include "TFtpReply.h"
 #include "TFtpStop.h"
+#include "TRemoteClient.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -33,7 +34,7 @@ struct TFtpLogin {
     TFtpProtocol Protocol = TFtpProtocol::Ftp;
 };
 
-class TFtpClient {
+class TFtpClient : public TRemoteClient {
 public:
     using TStatusHandler = std::function<void(const QString&)>;
     // Bytes of the file being stored that are handed to the network so far, and its size.
@@ -55,13 +56,13 @@ public:
     // timeoutMs bounds each wait: resolving the host, connecting, every reply, every step of a
     // data transfer.
     explicit TFtpClient(int timeoutMs = DefaultTimeoutMs);
-    ~TFtpClient();
+    ~TFtpClient() override;
     TFtpClient(const TFtpClient&) = delete;
     TFtpClient& operator=(const TFtpClient&) = delete;
 
-    void SetStatusHandler(TStatusHandler handler) { FStatus = std::move(handler); }
+    void SetStatusHandler(TStatusHandler handler) override { FStatus = std::move(handler); }
     // Called after each chunk of a store. No request may be made from inside it.
-    void SetProgressHandler(TProgressHandler handler) { FProgress = std::move(handler); }
+    void SetProgressHandler(TProgressHandler handler) override { FProgress = std::move(handler); }
     // Asked about a server certificate that is not trusted; without a handler such a
     // certificate is refused.
     void SetCertificateHandler(TCertificateHandler handler) {
@@ -77,25 +78,25 @@ public:
     // From any thread: the wait in progress ends within a fraction of a second with
     // TFtpAborted, the connection is dropped, and so is every later request until the next
     // Connect.
-    void RequestAbort() { FStop.Request(); }
+    void RequestAbort() override { FStop.Request(); }
 
     // Connects, secures the connection for FTPS (USER and PASS never cross in clear text: a
     // server that refuses TLS is left at once), logs in (USER, and PASS when the server asks
     // for it) and asks for the server's features (FEAT), switching to UTF-8 names where it
     // announces them.
-    void Connect(const TFtpLogin& login);
-    bool IsConnected() const;
+    void Connect(const TFtpLogin& login) override;
+    bool IsConnected() const override;
     // Closes the control connection without QUIT.
-    void Disconnect();
+    void Disconnect() override;
 
-    QString Pwd();
-    void Cwd(const QString& path);
-    void Cdup();
+    QString Pwd() override;
+    void Cwd(const QString& path) override;
+    void Cdup() override;
     // A detailed listing (LIST) of the current folder; "now" dates the entries that carry a time
     // instead of a year.
-    QList<TFtpListEntry> List(const QDateTime& now = QDateTime::currentDateTime());
+    QList<TFtpListEntry> List(const QDateTime& now = QDateTime::currentDateTime()) override;
     // Stores the local file's bytes under remoteName (the local file's name when empty).
-    void Store(const QString& localFile, const QString& remoteName);
+    void Store(const QString& localFile, const QString& remoteName) override;
 
     // The code page names are sent in: 65001 when the server announced UTF8, otherwise the one
     // its names were last read in (65001 until a name says otherwise).

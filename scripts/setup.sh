@@ -9,6 +9,8 @@ packages=(
   libjpeg-dev libpng-dev libgif-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib vsftpd
+  libssh-dev openssh-server openssh-client
+  libmemcached11 libmemcachedutil2 libpcre2-posix3 libhiredis0.14 libsodium23
   xvfb xauth fonts-noto-cjk
   clang libclang-rt-dev
   libjpeg-turbo-progs imagemagick curl perl openssl

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 
 #include "TCommandRun.h"
 #include "TFtpSession.h"
 #include "TFtpTestServer.h"
 #include "TProject.h"
 #include "TScriptedFtpServer.h"
+#include "TSshTestServer.h"
 #include "TTestAuthority.h"
 #include "TTestSupport.h"
 
@@ -15,6 +17,7 @@ using testsupport::ReadFile;
 using testsupport::RunOrvaneMake;
 using testsupport::TFtpTestServer;
 using testsupport::TScratchDir;
+using testsupport::TSshTestServer;
 using TKind = TFtpTestServer::TKind;
 
 namespace {
@@ -22,23 +25,28 @@ namespace {
 const QString Example = QStringLiteral(ORVANE_SOURCE_DIR "/examples/shop.PT");
 const QString Values = QStringLiteral(ORVANE_SOURCE_DIR "/examples/values.json");
 
-// The example project pointed at a test server, saved in dir.
-QString WriteProject(const TFtpTestServer& server, const TScratchDir& dir, const QString& dirImage,
-                     quint16 port = 0, bool passive = false) {
+// The example project with the login of ftp, pages going to dirHtml, saved in dir.
+QString WriteProject(const TFtpConfig& ftp, const QString& dirHtml, const TScratchDir& dir,
+                     const QString& dirImage, quint16 port = 0) {
     TProject project;
     project.LoadFromFile(Example);
-    const TFtpConfig ftp = server.Config(passive);
     project.FtpConfig.Host = ftp.Host;
     project.FtpConfig.User = ftp.User;
     project.FtpConfig.Password = ftp.Password;
     project.FtpConfig.Port = port ? port : ftp.Port;
     project.FtpConfig.Passive = ftp.Passive;
     project.FtpConfig.Protocol = ftp.Protocol;
-    project.FtpConfig.DirHtml = server.RemoteHome();
+    project.FtpConfig.DirHtml = dirHtml;
     project.FtpConfig.DirImage = dirImage;
     const QString path = dir.File("project.PT");
     project.SaveToFile(path);
     return path;
+}
+
+// The example project pointed at a test server, saved in dir.
+QString WriteProject(const TFtpTestServer& server, const TScratchDir& dir, const QString& dirImage,
+                     quint16 port = 0, bool passive = false) {
+    return WriteProject(server.Config(passive), server.RemoteHome(), dir, dirImage, port);
 }
 
 testsupport::TCommandResult Publish(const QString& project, const QStringList& extra = {},
@@ -244,6 +252,55 @@ TEST(OrvaneMakePublishPasswordTest, PasswordComesFromAFileOrStandardInput) {
         EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err.toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(server.Home() + "/news.html"));
+}
+
+// Over SFTP the host key is checked against known_hosts: an unknown or a changed key ends the
+// command with status 1 before anything is stored or recorded; a recorded key lets the key
+// login through.
+TEST(OrvaneMakePublishSftpTest, OnlyARecordedHostKeyLetsThePagesThrough) {
+    testsupport::EnsureCoreApplication();
+    if (!TSshTestServer::IsInstalled())
+        GTEST_SKIP() << "sshd not installed";
+    TSshTestServer server;
+    const testsupport::TScopedEnv home("HOME", server.ClientHome());
+    const testsupport::TScopedEnv agent("SSH_AUTH_SOCK", QString());
+    QDir(server.Home()).mkpath("img");
+    server.AddAuthorizedKey(server.SshFolder() + "/id_ed25519");
+    const TScratchDir dir;
+    const QString project =
+        WriteProject(server.Config(), server.Home(), dir, server.Home() + "/img");
+    const QString knownHosts = server.SshFolder() + "/known_hosts";
+
+    const struct {
+        const char* Name;
+        std::function<void()> Prepare;
+        int ExitCode;
+        const char* Said;
+    } cases[] = {
+        {"unknown", [] {}, 1, "は known_hosts になく、信頼されなかったので接続しませんでした。"},
+        {"changed", [&] { server.TrustOtherHostKey(); }, 1, "警告: 127.0.0.1:"},
+        {"recorded",
+         [&] {
+             QFile::remove(knownHosts);
+             server.TrustHostKey(true);
+         },
+         0, "鍵 id_ed25519 でログインしました。"},
+    };
+    for (const auto& c : cases) {
+        c.Prepare();
+        const QByteArray known =
+            QFileInfo::exists(knownHosts) ? ReadFile(knownHosts) : QByteArray();
+        const auto run = Publish(project);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Said)))
+            << c.Name << ": " << run.Err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(server.Home() + "/news.html"), c.ExitCode == 0) << c.Name;
+        EXPECT_EQ(QFileInfo::exists(knownHosts) ? ReadFile(knownHosts) : QByteArray(), known)
+            << c.Name;
+    }
+    MakeLocalPage(project, dir);
+    EXPECT_EQ(ReadFile(server.Home() + "/news.html"), ReadFile(dir.File("local/index.html")));
+    EXPECT_EQ(ReadFile(server.Home() + "/img/logo.png"), ReadFile(dir.File("local/logo.png")));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // child processes that are killed when it dies.
 
 #include <sys/types.h>
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -23,5 +25,17 @@ void TieToThisProcess(QProcess& process);
 // The TCP port a process listens on, read from its open sockets in /proc; 0 while it listens
 // on none. A server that binds port 0 is found this way without any free-port guessing.
 quint16 ListeningPort(pid_t pid);
+
+// A TCP port on 127.0.0.1 that no one listens on now, for servers that cannot bind port 0 and
+// report what they got.
+quint16 FreeTcpPort();
+
+// Runs a helper program to its end and gives its output; throws std::runtime_error with its
+// error output when it fails.
+QString RunTool(const QString& program, const QStringList& arguments);
+
+// Processes whose parent is the given one, read from /proc: servers whose sessions run in
+// process groups of their own are ended through these.
+QList<pid_t> ChildrenOf(pid_t parent);
 
 }  // namespace testsupport

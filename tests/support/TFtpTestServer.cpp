@@ -23,27 +23,6 @@ namespace {
 const QString Vsftpd = QStringLiteral("/usr/sbin/vsftpd");
 const QString Python = QStringLiteral("/usr/bin/python3");
 
-// Processes whose parent is the given one, read from /proc.
-QList<pid_t> ChildrenOf(pid_t parent) {
-    QList<pid_t> children;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool isPid = false;
-        const pid_t pid = pid_t(entry.toInt(&isPid));
-        if (!isPid)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks, so count from its end.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toInt() == parent)
-            children << pid;
-    }
-    return children;
-}
-
 void MakeFolder(const QString& path) {
     if (!QDir().mkpath(path))
         throw std::runtime_error("cannot create " + path.toStdString());

@@ -272,7 +272,8 @@ void TFormFtpDir::ActionDirImageExecute() {
 // window's thread, before the work is reported ended.
 void TFormFtpDir::ReturnFolders(const TFtpConfig& chosen) {
     QMetaObject::invokeMethod(
-        this, [this, chosen] {
+        this,
+        [this, chosen] {
             if (!FConfig)
                 return;
             FConfig->DirHtml = chosen.DirHtml;
@@ -318,12 +319,14 @@ TCertificateAnswer TFormFtpDir::AskCertificate(const TCertificateQuestion& quest
     const QString date = QStringLiteral("yyyy/MM/dd HH:mm");
     QString text;
     if (question.Changed)
-        text = QStringLiteral("このサーバーの証明書は、以前に信頼した証明書と違います。"
-                              "通信が第三者に横取りされているおそれがあります。\n\n");
+        text = QStringLiteral(
+            "このサーバーの証明書は、以前に信頼した証明書と違います。"
+            "通信が第三者に横取りされているおそれがあります。\n\n");
     else
         text = QStringLiteral("このサーバーの証明書は信頼されていません。\n\n");
-    text += QStringLiteral("サーバー: %1:%2\n発行先: %3\n発行者: %4\n有効期間: %5 〜 %6\n"
-                           "SHA-256: %7\n\n")
+    text += QStringLiteral(
+                "サーバー: %1:%2\n発行先: %3\n発行者: %4\n有効期間: %5 〜 %6\n"
+                "SHA-256: %7\n\n")
                 .arg(question.Host, QString::number(question.Port), question.Subject,
                      question.Issuer, question.ValidFrom.toLocalTime().toString(date),
                      question.ValidTo.toLocalTime().toString(date), question.Sha256);
@@ -338,6 +341,26 @@ TCertificateAnswer TFormFtpDir::AskCertificate(const TCertificateQuestion& quest
         default:
             return TCertificateAnswer::Refuse;
     }
+}
+
+// As OpenSSH asks it: the key type and fingerprint to compare with what the server's
+// administrator gives. A changed key never reaches this question: it ends the connection.
+bool TFormFtpDir::AskHostKey(const THostKeyQuestion& question) {
+    const TAnswering answering(FAnswering);
+    const QString text =
+        QStringLiteral(
+            "サーバー %1:%2 のホスト鍵は known_hosts に記録されていません。\n\n"
+            "鍵の種類: %3\n指紋: %4\n\n"
+            "この指紋がサーバーの管理者から知らされたものと同じなら、"
+            "この鍵を信頼して known_hosts に記録し、接続しますか？")
+            .arg(question.Host, QString::number(question.Port), question.KeyType, question.Sha256);
+    return TMessageBox::Confirm(this, text) == TMessageBox::TAnswer::Yes;
+}
+
+std::optional<QString> TFormFtpDir::AskPassphrase(const QString& keyFile) {
+    const TAnswering answering(FAnswering);
+    return TInputBox::GetPassword(this, QStringLiteral("パスフレーズ"),
+                                  keyFile + QStringLiteral(" のパスフレーズを入力してください。"));
 }
 
 void TFormFtpDir::WarnConnection(const QString& text) {

@@ -84,6 +84,8 @@ private:
     TAnswer AskSetFolder(const QString& text) override;
     void WarnConnection(const QString& text) override;
     TCertificateAnswer AskCertificate(const TCertificateQuestion& question) override;
+    bool AskHostKey(const THostKeyQuestion& question) override;
+    std::optional<QString> AskPassphrase(const QString& keyFile) override;
     void Log(const QString& line) override;
     void Progress(const QString& remoteName, qint64 sent, qint64 total) override;
     void ShowDirectory(const std::vector<TFtpItem>& items, const QString& path) override;
@@ -99,7 +101,7 @@ private:
     bool FConnectScheduled = false;
     bool FCloseRequested = false;
     QElapsedTimer FProgressClock;  // since the first chunk of the file being sent
-    int FAnswering = 0;             // within a call of the connection's thread
+    int FAnswering = 0;            // within a call of the connection's thread
     // Last: its thread is stopped before anything it reports to is gone.
     TFtpWorker FWorker;
 };
