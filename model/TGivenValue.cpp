@@ -40,7 +40,8 @@ QDateTime ParseDateTime(const QString& text, TForms forms) {
         return {};
     const QDate date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
     const QTime time(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
-    return QDateTime(date, time);
+    // QDateTime would take a date with an impossible time as that date at midnight.
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
 QDateTime DateTimeOf(const TInputBase& item, const TGivenValue& v, TForms forms) {
