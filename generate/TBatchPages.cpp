@@ -1,5 +1,6 @@
 #include "TBatchPages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QSet>
 
@@ -231,7 +232,10 @@ TBatchPages::TWritten TBatchPages::WriteTo(const QString& dir, const TProgress& 
             progress(++done, GoodRowCount());
     }
     for (const auto& [name, picture] : FPictures) {
-        TAtomicFile::Write(out.filePath(name), TBase64::Decode(QStringView(picture.Data)));
+        QBuffer bytes;
+        bytes.open(QIODevice::ReadWrite);
+        TBase64::DecodeToStream(picture.Data.toLatin1(), bytes);
+        TAtomicFile::Write(out.filePath(name), bytes.data());
         written.Pictures.append(out.filePath(name));
     }
     return written;
