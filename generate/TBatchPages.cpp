@@ -3,6 +3,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QSet>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "TAtomicFile.h"
 #include "TBase64.h"
@@ -24,6 +29,58 @@ const QString FileSuffix = QStringLiteral(".file");
 
 [[noreturn]] void Fail(const QString& message) {
     throw TError(message);
+}
+
+// Each file is on the disk before it replaces the old one, and waiting for that is most of
+// the time a page takes; files written side by side share the waits.
+constexpr int WriterThreads = 8;
+
+// Runs the jobs on the writer threads; progress is reported on the calling thread. Throws the
+// first job's TError after every thread has ended (later jobs are not started).
+void RunJobs(const std::vector<std::function<void()>>& jobs,
+             const TBatchPages::TProgress& progress) {
+    const int all = static_cast<int>(jobs.size());
+    std::atomic<int> next = 0;
+    int done = 0;
+    std::optional<TError> error;
+    std::mutex mutex;
+    std::condition_variable changed;
+    const auto work = [&] {
+        for (int i = next++; i < all; i = next++) {
+            std::optional<TError> failed;
+            try {
+                jobs[static_cast<size_t>(i)]();
+            } catch (const TError& e) {
+                failed = e;
+            }
+            const std::lock_guard lock(mutex);
+            ++done;
+            if (failed && !error) {
+                error = failed;
+                next = all;
+            }
+            changed.notify_one();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::min(WriterThreads, all); ++t)
+        threads.emplace_back(work);
+    {
+        std::unique_lock lock(mutex);
+        for (int shown = 0; shown < all && !error;) {
+            changed.wait(lock, [&] { return done != shown || error; });
+            shown = done;
+            if (progress && !error) {
+                lock.unlock();
+                progress(shown, all);
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    if (error)
+        throw *error;
 }
 
 }  // namespace
@@ -223,20 +280,25 @@ TBatchPages::TWritten TBatchPages::WriteTo(const QString& dir, const TProgress& 
     const QDir out(dir);
     const int codePage = CharCodeToCodePage(FTemplate.GetCharCode());
     TWritten written;
-    int done = 0;
+    std::vector<std::function<void()>> jobs;
     for (const TPage& page : FPages) {
-        const QString text = THtmlFileMaker::MakeHtml(page.Outputs, FTemplate.Html);
-        TAtomicFile::Write(out.filePath(page.Name), TCodePage::Encode(text, codePage));
-        written.Pages.append(out.filePath(page.Name));
-        if (progress)
-            progress(++done, GoodRowCount());
+        const QString path = out.filePath(page.Name);
+        written.Pages.append(path);
+        jobs.push_back([this, &page, path, codePage] {
+            const QString text = THtmlFileMaker::MakeHtml(page.Outputs, FTemplate.Html);
+            TAtomicFile::Write(path, TCodePage::Encode(text, codePage));
+        });
     }
     for (const auto& [name, picture] : FPictures) {
-        QBuffer bytes;
-        bytes.open(QIODevice::ReadWrite);
-        TBase64::DecodeToStream(picture.Data.toLatin1(), bytes);
-        TAtomicFile::Write(out.filePath(name), bytes.data());
-        written.Pictures.append(out.filePath(name));
+        const QString path = out.filePath(name);
+        written.Pictures.append(path);
+        jobs.push_back([&picture, path] {
+            QBuffer bytes;
+            bytes.open(QIODevice::ReadWrite);
+            TBase64::DecodeToStream(picture.Data.toLatin1(), bytes);
+            TAtomicFile::Write(path, bytes.data());
+        });
     }
+    RunJobs(jobs, progress);
     return written;
 }
