@@ -189,6 +189,18 @@ TEST_F(OrvaneMakeBatchTest, PicturesUnderOneNameMustBeTheSame) {
     EXPECT_EQ(ReadFile(FDir.File("out/l.png")), ReadFile(Pictures + "logo.png"));
 }
 
+// A file that cannot be written ends the run with its message, whichever thread met it.
+TEST_F(OrvaneMakeBatchTest, AFileThatCannotBeWrittenIsAnError) {
+    QString rows = Header;
+    for (int r = 0; r < 40; ++r)
+        rows += "\n" + Good;
+    WriteFile(FDir.File("t.csv"), rows.toUtf8());
+    ASSERT_TRUE(QDir().mkpath(FDir.File("out/17.html")));
+    const auto run = Batch("t.csv");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Err.contains(FDir.File("out/17.html"))) << run.Err.toStdString();
+}
+
 // Each row's page and pictures are the bytes orvane-make page writes for the same values.
 TEST_F(OrvaneMakeBatchTest, EveryPageIsThePageOfTheSameValues) {
     WriteFile(
