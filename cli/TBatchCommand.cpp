@@ -33,10 +33,10 @@ public:
     TProgressLine(const TProgressLine&) = delete;
     TProgressLine& operator=(const TProgressLine&) = delete;
 
-    void operator()(int done, int all) {
+    bool operator()(int done, int all) {
         const qint64 ms = FClock.elapsed();
         if (!FShown || (done < all && ms - FLastMs < 100))
-            return;
+            return true;
         FLastMs = ms;
         PrintTo(stderr,
                 QStringLiteral("\r%1: %2 / %3 行 (%4 行/秒)")
@@ -45,6 +45,7 @@ public:
                     .arg(all)
                     .arg(ms > 0 ? done * 1000.0 / static_cast<double>(ms) : 0.0, 0, 'f', 0));
         std::fflush(stderr);
+        return true;
     }
 
 private:

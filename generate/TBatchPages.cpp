@@ -72,8 +72,13 @@ void RunJobs(const std::vector<std::function<void()>>& jobs,
             shown = done;
             if (progress && !error) {
                 lock.unlock();
-                progress(shown, all);
+                const bool goOn = progress(shown, all);
                 lock.lock();
+                if (!goOn && shown < all && !error) {
+                    error = TError(QStringLiteral(
+                        "中止しました。それまでに書いたファイルはそのまま残っています。"));
+                    next = all;
+                }
             }
         }
     }
@@ -116,6 +121,19 @@ void TBatchPages::ParsePattern(const QString& pattern) {
     }
 }
 
+bool TBatchPages::IsKnownHeading(const TProject& project, const QString& heading,
+                                 const QString& pattern) {
+    if (pattern.contains(u'{' + heading + u'}'))
+        return true;
+    for (int i = 0; i < project.InputItems.GetCount(); ++i) {
+        const TInputBase& item = *project.GetInputItem(i);
+        if (item.GetName() == heading || (item.GetInputType() == TInputBase::KindImage &&
+                                          item.GetName() + FileSuffix == heading))
+            return true;
+    }
+    return false;
+}
+
 void TBatchPages::MapColumns(const QString& pattern) {
     const QStringList& header = FTable.Header;
     const int items = FProject.InputItems.GetCount();
@@ -137,10 +155,7 @@ void TBatchPages::MapColumns(const QString& pattern) {
         if (seen.contains(name))
             Fail(QStringLiteral("表の見出し「%1」が二つ以上あります。").arg(name));
         seen.insert(name);
-        const auto used = [c](const std::vector<int>& columns) {
-            return std::find(columns.begin(), columns.end(), c) != columns.end();
-        };
-        if (!used(FItemColumn) && !used(FFileColumn) && !pattern.contains(u'{' + name + u'}')) {
+        if (!IsKnownHeading(FProject, name, pattern)) {
             Fail(QStringLiteral("表の見出し「%1」に当たる入力項目がありません。"
                                 "見出しのつづりを確かめてください。")
                      .arg(name));
@@ -148,7 +163,7 @@ void TBatchPages::MapColumns(const QString& pattern) {
     }
 }
 
-void TBatchPages::Prepare(const TProgress& progress) {
+bool TBatchPages::Prepare(const TProgress& progress) {
     const int all = RowCount();
     int done = 0;
     for (const TTableRow& row : FTable.Rows) {
@@ -159,9 +174,10 @@ void TBatchPages::Prepare(const TProgress& progress) {
         } catch (const TError& e) {
             FFailures.push_back({row.Number, e.Message()});
         }
-        if (progress)
-            progress(++done, all);
+        if (progress && !progress(++done, all))
+            return false;
     }
+    return true;
 }
 
 TBatchPages::TPage TBatchPages::MakePage(const TTableRow& row) {

@@ -23,10 +23,16 @@ struct TBatchFailure {
 
 class TBatchPages {
 public:
-    using TProgress = std::function<void(int done, int all)>;
+    // Told how far the work is; returns false to stop it.
+    using TProgress = std::function<bool(int done, int all)>;
 
     // "{TAG}" stands for the row's cell of column TAG, "{row}" for its row number.
     static QString DefaultPattern() { return QStringLiteral("{row}.html"); }
+
+    // Whether a heading is taken: an item's tag name, "TAG.file" of a picture item, or a name
+    // the pattern uses.
+    static bool IsKnownHeading(const TProject& project, const QString& heading,
+                               const QString& pattern);
 
     // Throws TError for a fault of the whole table: a column naming no item that the pattern
     // does not use either, a repeated or empty heading, a {NAME} naming no column.
@@ -34,8 +40,8 @@ public:
                 const QString& tableDir, const QString& pattern);
 
     // Checks and converts every row (pictures are made here). A failing row gets the message
-    // of its first fault; the good rows are kept for WriteTo.
-    void Prepare(const TProgress& progress = {});
+    // of its first fault; the good rows are kept for WriteTo. Returns false when stopped.
+    bool Prepare(const TProgress& progress = {});
     const std::vector<TBatchFailure>& Failures() const { return FFailures; }
     int RowCount() const { return static_cast<int>(FTable.Rows.size()); }
     int GoodRowCount() const { return static_cast<int>(FPages.size()); }
@@ -45,7 +51,8 @@ public:
         QStringList Pictures;
     };
     // Writes the page of every good row in the template's code page and, beside them, each
-    // picture once. Throws TError when a file cannot be written.
+    // picture once. Throws TError when a file cannot be written or when stopped (the files
+    // written by then stay).
     TWritten WriteTo(const QString& dir, const TProgress& progress = {}) const;
 
 private:
