@@ -52,6 +52,9 @@ void RunJobs(const std::vector<std::function<void()>>& jobs,
                 jobs[static_cast<size_t>(i)]();
             } catch (const TError& e) {
                 failed = e;
+            } catch (const std::exception& e) {
+                // Nothing may leave a thread: it would end the program.
+                failed = TError(QString::fromUtf8(e.what()));
             }
             const std::lock_guard lock(mutex);
             ++done;

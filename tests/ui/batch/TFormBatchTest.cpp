@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "TFtpDirDriving.h"
+#include "TFtpTestServer.h"
 #include "TMainWindowFixture.h"
+#include "TProject.h"
 
 namespace {
 
@@ -33,22 +36,28 @@ T& Child(QDialog& dialog, const char* name) {
 
 class TFormBatchTest : public TMainWindowFixture {
 protected:
-    // The example project opened in the window; its pictures beside the tables.
-    void OpenExample() {
+    // The example project (or another) opened in the window; the example's pictures beside
+    // the tables.
+    void OpenExample(QString project = {}) {
         const QString examples = QStringLiteral(ORVANE_SOURCE_DIR "/examples/");
         for (const char* file : {"pictures/yuuhi.jpg", "pictures/logo.png"})
             QFile::copy(examples + file, Scratch.File(QFileInfo(file).fileName()));
-        QFile::copy(examples + "shop.PT", Scratch.File("shop.PT"));
+        if (project.isEmpty()) {
+            project = Scratch.File("shop.PT");
+            QFile::copy(examples + "shop.PT", project);
+        }
         StartWindow();
-        Script.AnswerFile(Scratch.File("shop.PT"));
+        Script.AnswerFile(project);
         Trigger("ActionFileOpen");
     }
     bool BatchEnabled() {
         Q_EMIT Window().findChild<QMenu*>(QStringLiteral("MenuFile"))->aboutToShow();
         return Action("ActionFileBatch")->isEnabled();
     }
-    // Runs the batch dialog from the File menu; `work` fills and presses it.
-    void RunBatch(const QString& table, const std::function<void(QDialog&)>& work) {
+    // Runs the batch dialog from the File menu; `work` fills and presses it. A browser it
+    // opens gets `browser`.
+    void RunBatch(const QString& table, const std::function<void(QDialog&)>& work,
+                  const std::function<void(QDialog&)>& browser = {}) {
         testsupport::WriteFile(Scratch.File("t.csv"), table.toUtf8());
         Script.AnswerFile(Scratch.File("t.csv"));
         Script.AnswerDialog([work](QDialog& dialog) {
@@ -56,8 +65,11 @@ protected:
             work(dialog);
             Child<QPushButton>(dialog, "BtnClose").click();
         });
+        if (browser)
+            Script.AnswerDialog(browser);
         Trigger("ActionFileBatch");
-        EXPECT_EQ(Script.Dialogs, QStringList{"TFormBatch"});
+        ASSERT_FALSE(Script.Dialogs.isEmpty());
+        EXPECT_EQ(Script.Dialogs[0], QString("TFormBatch"));
     }
     QStringList Written() const {
         return QDir(Scratch.File("pages")).entryList(QDir::Files, QDir::Name);
@@ -99,6 +111,39 @@ TEST_F(TFormBatchTest, MakesTheGoodRowsPagesAndListsTheFailingOnesForCopying) {
     EXPECT_TRUE(messages[0].startsWith("3 行のうち 1 行が失敗しました"))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[1].startsWith("ページ 2 件と画像 2 件を")) << messages[1].toStdString();
+}
+
+TEST_F(TFormBatchTest, TheUploadOfferSendsEveryPageAndPictureThroughTheBrowser) {
+    using testsupport::TFtpTestServer;
+    if (!TFtpTestServer::IsInstalled(TFtpTestServer::TKind::Pyftpdlib))
+        GTEST_SKIP() << "pyftpdlib not installed";
+    const TFtpTestServer server(TFtpTestServer::TKind::Pyftpdlib);
+    server.PutFolder("img");
+    {
+        TProject project;
+        project.LoadFromFile(QStringLiteral(ORVANE_SOURCE_DIR "/examples/shop.PT"));
+        project.FtpConfig = server.Config();
+        project.FtpConfig.DirHtml = server.RemoteHome();
+        project.FtpConfig.DirImage = server.RemoteHome() + "/img";
+        project.SaveToFile(Scratch.File("ftp.PT"));
+    }
+    OpenExample(Scratch.File("ftp.PT"));
+    Script.AnswerMessage(TAnswer::Yes);  // upload
+    testsupport::TBrowserSeen seen;
+    RunBatch(
+        Header + "\n" + Good + "\n" + Good,
+        [](QDialog& dialog) { Child<QPushButton>(dialog, "BtnMake").click(); },
+        testsupport::WorkBrowser(Script, seen));
+    EXPECT_EQ(seen.Shown, 1);
+    EXPECT_FALSE(seen.DirButtonsVisible);
+    for (const QString& page : {"2.html", "3.html"}) {
+        EXPECT_EQ(testsupport::ReadFile(server.Home() + "/" + page),
+                  testsupport::ReadFile(Scratch.File("pages/" + page)));
+    }
+    for (const QString& picture : {"logo.png", "small.jpg"}) {
+        EXPECT_EQ(testsupport::ReadFile(server.Home() + "/img/" + picture),
+                  testsupport::ReadFile(Scratch.File("pages/" + picture)));
+    }
 }
 
 TEST_F(TFormBatchTest, HeadingsNoItemTakesAreMarkedAndStopTheRun) {
