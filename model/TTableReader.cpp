@@ -149,14 +149,16 @@ TTable TTableReader::ReadFile(const QString& path) {
         throw TError(
             QStringLiteral("表のファイル %1 を開けません。%2").arg(path, file.errorString()));
     }
-    if (file.size() > MaxFileBytes) {
+    // Read up to one byte past the cap, so that a pipe is measured like a file.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes) {
         throw TError(QStringLiteral("表のファイル %1 が大きすぎます(最大 %2 MB)。")
                          .arg(path)
                          .arg(MaxFileBytes >> 20));
     }
     const QString suffix = QFileInfo(path).suffix().toLower();
     try {
-        return Read(file.read(MaxFileBytes), suffix == u"tsv" || suffix == u"txt");
+        return Read(bytes, suffix == u"tsv" || suffix == u"txt");
     } catch (const TError& e) {
         throw TError(QStringLiteral("表のファイル %1: %2").arg(path, e.Message()));
     }

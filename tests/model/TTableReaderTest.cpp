@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "TCodePage.h"
 #include "TError.h"
 #include "TTableReader.h"
@@ -146,7 +148,11 @@ TEST(TTableReaderTest, FilesChooseTabsByExtensionAndNameThemselvesInErrors) {
     WriteFile(dir.File("t.TSV"), "a,b\nx\ty\n");
     EXPECT_EQ(TTableReader::ReadFile(dir.File("t.TSV")).Rows[0].Cells, QStringList({"x", "y"}));
     WriteFile(dir.File("bad.csv"), "\xFF");
-    for (const QString& name : {QStringLiteral("bad.csv"), QStringLiteral("none.csv")}) {
+    QFile big(dir.File("big.csv"));  // sparse: no time spent writing it
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(TTableReader::MaxFileBytes + 1));
+    big.close();
+    for (const QString& name :
+         {QStringLiteral("bad.csv"), QStringLiteral("none.csv"), QStringLiteral("big.csv")}) {
         try {
             TTableReader::ReadFile(dir.File(name));
             ADD_FAILURE() << "read " << name.toStdString();
