@@ -20,10 +20,12 @@ void PrintTo(FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
-// Rows done of all and the rate, rewritten in place; only for a person watching a terminal.
+// Rows or files done of all and the rate, rewritten in place; only for a person watching a
+// terminal.
 class TProgressLine {
 public:
-    explicit TProgressLine(const QString& what) : FWhat(what), FShown(::isatty(STDERR_FILENO)) {
+    TProgressLine(const QString& what, const QString& unit)
+        : FWhat(what), FUnit(unit), FShown(::isatty(STDERR_FILENO)) {
         FClock.start();
     }
     ~TProgressLine() {
@@ -39,10 +41,11 @@ public:
             return true;
         FLastMs = ms;
         PrintTo(stderr,
-                QStringLiteral("\r%1: %2 / %3 行 (%4 行/秒)")
+                QStringLiteral("\r%1: %2 / %3 %4 (%5 %4/秒)")
                     .arg(FWhat)
                     .arg(done)
                     .arg(all)
+                    .arg(FUnit)
                     .arg(ms > 0 ? done * 1000.0 / static_cast<double>(ms) : 0.0, 0, 'f', 0));
         std::fflush(stderr);
         return true;
@@ -50,6 +53,7 @@ public:
 
 private:
     QString FWhat;
+    QString FUnit;
     bool FShown;
     QElapsedTimer FClock;
     qint64 FLastMs = -1;
@@ -78,7 +82,7 @@ int RunBatch(const TCommandLine& line) {
                            line.PagePattern);
     });
     {
-        TProgressLine progress(QStringLiteral("確認"));
+        TProgressLine progress(QStringLiteral("確認"), QStringLiteral("行"));
         batch.Prepare(std::ref(progress));
     }
     for (const TBatchFailure& failure : batch.Failures())
@@ -92,7 +96,7 @@ int RunBatch(const TCommandLine& line) {
     }
     TBatchPages::TWritten written;
     {
-        TProgressLine progress(QStringLiteral("書き込み"));
+        TProgressLine progress(QStringLiteral("書き込み"), QStringLiteral("ファイル"));
         written = Fallible([&] { return batch.WriteTo(line.OutDir, std::ref(progress)); });
     }
     PrintTo(stdout, QStringLiteral("ページ %1 件と画像 %2 件を %3 に書きました(失敗した行 %4)。\n")

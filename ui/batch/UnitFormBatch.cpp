@@ -118,6 +118,10 @@ void TFormBatch::ShowPreview() {
 void TFormBatch::BtnMakeClick() {
     ui->ListFailures->clear();
     const QString tablePath = ui->EditTable->text();
+    if (tablePath.isEmpty())
+        throw TError(QStringLiteral("表のファイルを指定してください。"));
+    if (ui->EditOutDir->text().isEmpty())
+        throw TError(QStringLiteral("出力フォルダを指定してください。"));
     const TTable table = TTableReader::ReadFile(tablePath);
     const int templateIndex = ui->ComboBoxTemplate->currentIndex();
     if (templateIndex < 0)
