@@ -311,10 +311,10 @@ TBatchPages::TWritten TBatchPages::WriteTo(const QString& dir, const TProgress& 
     for (const auto& [name, picture] : FPictures) {
         const QString path = out.filePath(name);
         written.Pictures.append(path);
-        jobs.push_back([&picture, path] {
+        jobs.push_back([&data = picture.Data, path] {
             QBuffer bytes;
             bytes.open(QIODevice::ReadWrite);
-            TBase64::DecodeToStream(picture.Data.toLatin1(), bytes);
+            TBase64::DecodeToStream(data.toLatin1(), bytes);
             TAtomicFile::Write(path, bytes.data());
         });
     }
