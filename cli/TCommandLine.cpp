@@ -38,9 +38,12 @@ TCommandLine TCommandLine::Parse(const QStringList& args) {
         return line;
     }
     line.Command = args[1];
-    if (line.Command != u"info" && line.Command != u"page" && line.Command != u"publish") {
+    const bool batch = args[1] == u"batch";
+    const bool publish = args[1] == u"publish";
+    if (line.Command != u"info" && line.Command != u"page" && !publish && !batch) {
         Fail(QStringLiteral("コマンド %1 はありません。").arg(line.Command));
     }
+    QString uploadOption;  // the last option that only uploading uses
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"--help" || a == u"-h") {
@@ -50,19 +53,26 @@ TCommandLine TCommandLine::Parse(const QStringList& args) {
             line.Template = ValueOf(args, i);
         } else if (a == u"--values") {
             line.Values = ValueOf(args, i);
-        } else if (a == u"--out" && line.Command == u"page") {
+        } else if (a == u"--out" && (line.Command == u"page" || batch)) {
             line.OutDir = ValueOf(args, i);
         } else if (a == u"--page") {
             const QString value = ValueOf(args, i);
-            (line.Command == u"page" ? line.PageFile : line.RemotePage) = value;
-        } else if (a == u"--overwrite" && line.Command == u"publish") {
+            (batch ? line.PagePattern : publish ? line.RemotePage : line.PageFile) = value;
+        } else if (a == u"--table" && batch) {
+            line.Table = ValueOf(args, i);
+        } else if (a == u"--publish" && batch) {
+            line.Publish = true;
+        } else if (a == u"--overwrite" && (publish || batch)) {
             line.Overwrite = YesNo(a, ValueOf(args, i));
-        } else if (a == u"--keep-going" && line.Command == u"publish") {
+            uploadOption = a;
+        } else if (a == u"--keep-going" && (publish || batch)) {
             line.KeepGoing = true;
-        } else if (a == u"--ca-file" && line.Command == u"publish") {
+        } else if (a == u"--ca-file" && (publish || batch)) {
             line.CaFile = ValueOf(args, i);
-        } else if (a == u"--password-file" && line.Command == u"publish") {
+            uploadOption = a;
+        } else if (a == u"--password-file" && (publish || batch)) {
             line.PasswordFile = ValueOf(args, i);
+            uploadOption = a;
         } else if (a.startsWith(u"-") || !line.Project.isEmpty()) {
             Fail(QStringLiteral("引数 %1 は使えません。").arg(a));
         } else {
@@ -73,6 +83,15 @@ TCommandLine TCommandLine::Parse(const QStringList& args) {
     if (line.Command == u"info")
         return line;
     Require(line.Template, "--template");
+    if (batch) {
+        Require(line.Table, "--table");
+        Require(line.OutDir, "--out");
+        if (!line.Publish && !uploadOption.isEmpty())
+            Fail(QStringLiteral("%1 は --publish と一緒に指定してください。").arg(uploadOption));
+        if (line.PagePattern.isEmpty())
+            Fail(QStringLiteral("--page に空の形は使えません。"));
+        return line;
+    }
     Require(line.Values, "--values");
     if (line.Command == u"page")
         Require(line.OutDir, "--out");
@@ -107,6 +126,23 @@ QString TCommandLine::Help() {
         "      何も記録しません。プロジェクトにパスワードがないときは --password-file の\n"
         "      ファイルの最初の行を、それもなく標準入力が端末でなければ標準入力の最初の行を\n"
         "      パスワードにします。\n"
+        "  orvane-make batch PROJECT.PT --template NAME --table FILE --out DIR\n"
+        "                   [--page PATTERN] [--keep-going]\n"
+        "                   [--publish [--overwrite yes|no] [--ca-file PEM]\n"
+        "                              [--password-file FILE]]\n"
+        "      表(CSV か TSV)の 1 行ごとにページを DIR に作り、画像をその横に書きます。\n"
+        "      1 行目はタグ名の見出し(\"TAG.file\" の列は画像 TAG の出力ファイル名)、\n"
+        "      セルは VALUES.json と同じ決まりで読みます(空のセルは値なし)。日時は\n"
+        "      \"YYYY-MM-DD\"、\"YYYY/MM/DD\"、\"YYYY/MM/DD hh:mm\" も、選択肢の番号は\n"
+        "      数字の文字列でも受け付けます。表の文字コードは UTF-8(BOM の有無は問わない)\n"
+        "      か Shift_JIS で、.tsv と .txt、およびタブだけで区切られた見出しはタブ区切り\n"
+        "      として読みます。PATTERN はページ名の形で、{TAG} が行のセル、{row} が行番号\n"
+        "      (見出しが 1 行目)になります(既定 {row}.html)。入力項目にも PATTERN にも\n"
+        "      当たらない見出しがあると何も書きません。すべての行を書く前に確かめ、失敗した\n"
+        "      行を「行 N: メッセージ」と標準エラーに出して終了コード 2 で終わり、何も\n"
+        "      書きません。--keep-going では良い行だけを書きます(終了コードは 2)。\n"
+        "      --publish では書いたページと画像を、publish と同じ FTP 設定と\n"
+        "      オプションで一つの接続でアップロードします。\n"
         "\n"
         "--template はテンプレートの名前、または \"#N\" で N 番目(0 から)。\n"
         "VALUES.json はタグ名をキーとするオブジェクトです:\n"

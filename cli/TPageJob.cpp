@@ -18,22 +18,6 @@ namespace {
     throw TCliError(message, TCliError::Failure);
 }
 
-// A template by name, or "#N" for the one at index N.
-const THtmlTemplate& FindTemplate(const TProject& project, const QString& wanted) {
-    const THtmlTemplateList& list = project.HtmlTemplates;
-    if (wanted.startsWith(u'#')) {
-        bool ok = false;
-        const int index = wanted.mid(1).toInt(&ok);
-        if (ok && index >= 0 && index < list.GetCount())
-            return *list.Get(index);
-    }
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (list.Get(i)->Name == wanted)
-            return *list.Get(i);
-    }
-    Fail(QStringLiteral("テンプレート「%1」が見つかりません。").arg(wanted));
-}
-
 // Checks every value in item order, then keys them by tag name (the first item wins).
 TInputDataMap CheckedValues(const TProject& project, const QString& valuesPath) {
     const QJsonObject json = TEnteredValues::ReadFile(valuesPath);
@@ -61,6 +45,21 @@ std::unique_ptr<TProject> LoadProjectFile(const QString& path) {
     auto project = std::make_unique<TProject>();
     project->LoadFromFile(path);
     return project;
+}
+
+const THtmlTemplate& FindTemplate(const TProject& project, const QString& wanted) {
+    const THtmlTemplateList& list = project.HtmlTemplates;
+    if (wanted.startsWith(u'#')) {
+        bool ok = false;
+        const int index = wanted.mid(1).toInt(&ok);
+        if (ok && index >= 0 && index < list.GetCount())
+            return *list.Get(index);
+    }
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (list.Get(i)->Name == wanted)
+            return *list.Get(i);
+    }
+    Fail(QStringLiteral("テンプレート「%1」が見つかりません。").arg(wanted));
 }
 
 TPageJob::TPageJob(const TCommandLine& line) : FProject(LoadProjectFile(line.Project)) {

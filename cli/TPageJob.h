@@ -36,3 +36,6 @@ private:
 
 // Loads an existing project file; throws TCliError (status 1) when there is none.
 std::unique_ptr<TProject> LoadProjectFile(const QString& path);
+// A template by name, or "#N" for the one at index N; throws TCliError (status 1) when there
+// is none.
+const THtmlTemplate& FindTemplate(const TProject& project, const QString& wanted);

@@ -36,24 +36,31 @@ QString PasswordOf(const TCommandLine& line) {
 
 }  // namespace
 
-int RunPublish(const TCommandLine& line) {
-    const TPageJob job(line);
-    TFtpConfig ftp = job.Project().FtpConfig;
+int UploadFiles(const TCommandLine& line, const TFtpConfig& projectFtp,
+                const std::vector<TUploadItem>& files) {
+    TFtpConfig ftp = projectFtp;
     if (ftp.Password.isEmpty())
         ftp.Password = PasswordOf(line);
-    // The page goes up from a temporary file, as from the preview window.
-    const TTempFile pageFile(QStringLiteral(".html"));
-    TAtomicFile::Write(pageFile.GetFileName(), job.PageBytes());
-
     TCliSessionDialogue dialogue(line.Overwrite, line.KeepGoing);
     TFtpSession session(dialogue);
     if (!line.CaFile.isEmpty())
         session.SetExtraAuthorities(ReadAuthorities(line.CaFile));
     session.SetFtpConfig(ftp);
-    session.AddUploadFile(ftp.DirHtml, pageFile.GetFileName(), line.RemotePage);
-    for (const QString& picture : job.Page().Pictures) {
-        session.AddUploadFile(ftp.DirImage, picture, QFileInfo(picture).fileName());
+    for (const TUploadItem& file : files) {
+        session.AddUploadFile(file.IsPage ? ftp.DirHtml : ftp.DirImage, file.LocalPath,
+                              file.RemoteName);
     }
     session.ConnectOnIdle();
     return dialogue.SomethingNotStored() ? TCliError::Failure : 0;
+}
+
+int RunPublish(const TCommandLine& line) {
+    const TPageJob job(line);
+    // The page goes up from a temporary file, as from the preview window.
+    const TTempFile pageFile(QStringLiteral(".html"));
+    TAtomicFile::Write(pageFile.GetFileName(), job.PageBytes());
+    std::vector<TUploadItem> files{{true, pageFile.GetFileName(), line.RemotePage}};
+    for (const QString& picture : job.Page().Pictures)
+        files.push_back({false, picture, QFileInfo(picture).fileName()});
+    return UploadFiles(line, job.Project().FtpConfig, files);
 }

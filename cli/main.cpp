@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "TBatchCommand.h"
 #include "TCliError.h"
 #include "TCommandLine.h"
 #include "TPageJob.h"
@@ -36,6 +37,8 @@ int Run(const TCommandLine& line) {
     }
     if (line.Command == u"publish")
         return RunPublish(line);
+    if (line.Command == u"batch")
+        return RunBatch(line);
     const TPageJob job(line);
     for (const QString& path : job.WriteTo(line.OutDir, line.PageFile))
         Print(stdout, path + u'\n');

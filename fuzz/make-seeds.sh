@@ -40,6 +40,11 @@ convert -size 16x16 gradient:red-blue "$corpus/fuzz_bmp/24.bmp"
 convert -size 16x16 gradient:red-blue -type Palette BMP3:"$corpus/fuzz_bmp/8.bmp"
 convert -size 16x16 pattern:checkerboard -monochrome BMP3:"$corpus/fuzz_bmp/1.bmp"
 
+mkdir -p "$corpus/fuzz_table"
+printf '\x00title,body,photo\r\n"a,""b""","1\n2",p.jpg\r\n\r\nx,,\r\n' > "$corpus/fuzz_table/quoted.csv"
+printf '\x01title\tprice\n\xef\xbb\xbf"t\tu"\t1\n' > "$corpus/fuzz_table/tabs.tsv"
+printf '\x00title,price\r\n\x8f\x74,\x82\xa0\r\n' > "$corpus/fuzz_table/sjis.csv"
+
 mkdir -p "$corpus"/{fuzz_ftp_listing,fuzz_ftp_reply}
 printf '%s\r\n' 'total 12' 'drwxr-xr-x   2 user group     4096 Jan  5 12:34 web' \
   '-rw-r--r--   1 1000 1000 5368709120 Mar  3  2020 big file.bin ' \

@@ -139,6 +139,16 @@ void TFormFtpDir::UploadPictures(QWidget* owner, TFtpConfig& config, const QStri
     RunUploads(owner, config, files);
 }
 
+void TFormFtpDir::UploadFiles(QWidget* owner, TFtpConfig& config, const QStringList& pages,
+                              const QStringList& pictures) {
+    QList<TUploadFile> files;
+    for (const QString& page : pages)
+        files.append({config.DirHtml, page, QFileInfo(page).fileName()});
+    for (const QString& picture : pictures)
+        files.append({config.DirImage, picture, QFileInfo(picture).fileName()});
+    RunUploads(owner, config, files);
+}
+
 void TFormFtpDir::RunUploads(QWidget* owner, TFtpConfig& config, const QList<TUploadFile>& files) {
     TFormFtpDir browser(owner);
     browser.SetFtpConfig(config);

@@ -36,6 +36,10 @@ public:
     // gives; the pictures go to DirImage under their own names.
     static void UploadPage(QWidget* owner, TFtpConfig& config, const QString& html, int codePage);
     static void UploadPictures(QWidget* owner, TFtpConfig& config, const QStringList& pictures);
+    // The batch dialog's uploads: the pages into DirHtml and the pictures into DirImage, each
+    // under its own name, in the same kind of browser.
+    static void UploadFiles(QWidget* owner, TFtpConfig& config, const QStringList& pages,
+                            const QStringList& pictures);
 
     // The project's settings, not owned; the folders set in this window are written back.
     void SetFtpConfig(TFtpConfig& config);

@@ -18,6 +18,7 @@
 #include "THelpViewer.h"
 #include "TMessageBox.h"
 #include "TProject.h"
+#include "UnitFormBatch.h"
 #include "UnitFormConfigGenera.h"
 #include "ui_UnitFormMain.h"
 
@@ -59,6 +60,8 @@ void TFormMain::ConnectCommands() {
             Guarded(this, &TFormMain::ActionFileSaveAsExecute));
     connect(ui->ActionFileClose, &QAction::triggered, this,
             Guarded(this, &TFormMain::ActionFileCloseExecute));
+    connect(ui->ActionFileBatch, &QAction::triggered, this,
+            Guarded(this, &TFormMain::ActionFileBatchExecute));
     connect(ui->ActionConfigGeneral, &QAction::triggered, this,
             Guarded(this, &TFormMain::ActionConfigGeneralExecute));
     connect(ui->ActionHelpHelp, &QAction::triggered, this,
@@ -178,6 +181,13 @@ void TFormMain::ActionFileCloseExecute() {
     close();
 }
 
+void TFormMain::ActionFileBatchExecute() {
+    if (FProject->HtmlTemplates.GetCount() == 0)
+        return;
+    TFormBatch dialog(this, *FProject);
+    TDialogRunner::ShowModal(dialog);
+}
+
 void TFormMain::ActionConfigGeneralExecute() {
     TFormConfigGenera dialog(this);
     dialog.LoadConfig(FSettings.get());
@@ -190,6 +200,7 @@ void TFormMain::ActionHelpHelpExecute() {
 
 void TFormMain::MainMenuFileClick() {
     const TCursorHourGlass busy;
+    ui->ActionFileBatch->setEnabled(FProject->HtmlTemplates.GetCount() > 0);
     ui->MenuFileReOpen->clear();
     for (int i = 0; i < FSettings->History->GetCount(); ++i) {
         const QString path = FSettings->History->Get(i);

@@ -47,6 +47,7 @@ public Q_SLOTS:
     void ActionFileSaveAsExecute();
     void ActionFileReOpenExecute(const QString& path);
     void ActionFileCloseExecute();
+    void ActionFileBatchExecute();
     void ActionConfigGeneralExecute();
     void ActionHelpHelpExecute();
     void ActionInputPreviewHtmlExecute();

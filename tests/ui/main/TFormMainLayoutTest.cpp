@@ -82,6 +82,7 @@ TEST_F(TFormMainLayoutTest, MenusListTheirCommandsInOrder) {
     EXPECT_EQ(entries("MenuFile"),
               QStringList({QStringLiteral("新規作成(&N)"), QStringLiteral("開く(&O)"),
                            QStringLiteral("上書き保存(&S)"), QStringLiteral("名前をつけて保存(&A)"),
+                           QStringLiteral("-"), QStringLiteral("一括作成(&B)..."),
                            QStringLiteral("-"), QStringLiteral("開き直す(&R)"), QStringLiteral("-"),
                            QStringLiteral("閉じる(&X)")}));
     EXPECT_EQ(Window().findChild<QMenu*>(QStringLiteral("MenuConfig"))->title(),
