@@ -11,20 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ORVANE_BUILD_DIR:-$root/build}"
 size_mb="${BENCH_FTP_SIZE_MB:-200}"
-ORVANE_BUILD_DIR="$build" bash "$root/scripts/build.sh"
-
-work="$(mktemp -d /dev/shm/orvane-bench-ftp.XXXXXX)"
-server=""
-cleanup() {
-    if [ -n "$server" ]; then
-        # each vsftpd session leads a process group of its own, a child of the listener
-        for session in $(pgrep -P "$server" || true); do kill -KILL -- "-$session" 2>/dev/null || true; done
-        kill -KILL "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/scripts/bench-server.sh" ftp
 
 mkdir -p "$work/top/pub" "$work/empty"
 chmod 755 "$work" "$work/top"
@@ -36,7 +23,6 @@ else
     chmod 555 "$work/top"
     identity="run_as_launching_user=YES"
 fi
-head -c "${size_mb}M" /dev/urandom > "$work/payload.bin"
 # An authority and a certificate for 127.0.0.1 that it signs.
 (
     cd "$work"

@@ -7,23 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ORVANE_BUILD_DIR:-$root/build}"
 size_mb="${BENCH_SFTP_SIZE_MB:-200}"
-ORVANE_BUILD_DIR="$build" bash "$root/scripts/build.sh"
-
-work="$(mktemp -d /dev/shm/orvane-bench-sftp.XXXXXX)"
-server=""
-cleanup() {
-    if [ -n "$server" ]; then
-        # sshd starts each connection in a session of its own, a child of the listener
-        for session in $(pgrep -P "$server" || true); do kill -KILL -- "-$session" 2>/dev/null || true; done
-        kill -KILL "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/scripts/bench-server.sh" sftp
 
 mkdir -p "$work/home" "$work/client/.ssh" /run/sshd
-head -c "${size_mb}M" /dev/urandom > "$work/payload.bin"
 ssh-keygen -q -t ed25519 -N '' -f "$work/host_ed25519"
 ssh-keygen -q -t ed25519 -N '' -f "$work/client/.ssh/id_ed25519"
 cp "$work/client/.ssh/id_ed25519.pub" "$work/authorized_keys"

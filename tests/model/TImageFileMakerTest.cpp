@@ -15,15 +15,6 @@ using namespace testsupport;
 
 namespace {
 
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TError& error) {
-        return error.Message();
-    }
-    return {};
-}
-
 QString Folder(const TScratchDir& dir) {
     return dir.Path() + "/";
 }

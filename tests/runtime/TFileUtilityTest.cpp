@@ -16,19 +16,12 @@ using testsupport::TScopedEnv;
 using testsupport::TScratchDir;
 using testsupport::WriteFile;
 
+using testsupport::ErrorOf;
+
 namespace {
 
 constexpr QFile::Permissions ForOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TError& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 TEST(TFileUtility, GetTempPathIsTheSystemTemporaryFolderWithASeparator) {
     TScratchDir scratch;

@@ -19,6 +19,7 @@ using testsupport::TFtpTestServer;
 using testsupport::TScriptedFtpServer;
 using TKind = TFtpTestServer::TKind;
 using namespace Qt::StringLiterals;
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -38,16 +39,6 @@ QByteArray BinaryBytes(qsizetype size) {
 }
 
 // The message of the TError the action throws; empty when it throws none.
-template <typename F>
-QString ErrorOf(F&& action) {
-    try {
-        action();
-    } catch (const TError& e) {
-        return e.Message();
-    }
-    return {};
-}
-
 class TFtpClientServerTest : public ::testing::TestWithParam<TKind> {
 protected:
     void SetUp() override {

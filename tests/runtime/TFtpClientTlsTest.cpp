@@ -24,20 +24,11 @@ using testsupport::TServerCertificate;
 using testsupport::TTestAuthority;
 using TKind = TFtpTestServer::TKind;
 using namespace Qt::StringLiterals;
+using testsupport::ErrorOf;
 
 namespace {
 
 constexpr int TimeoutMs = 5000;
-
-template <typename F>
-QString ErrorOf(F&& action) {
-    try {
-        action();
-    } catch (const TError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 QByteArray Pattern(qsizetype size, char seed) {
     QByteArray bytes(size, Qt::Uninitialized);

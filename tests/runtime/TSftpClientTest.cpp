@@ -24,20 +24,11 @@
 
 using testsupport::TSshTestServer;
 using namespace Qt::StringLiterals;
+using testsupport::ErrorOf;
 
 namespace {
 
 constexpr int TimeoutMs = 5000;
-
-template <typename F>
-QString ErrorOf(F&& action) {
-    try {
-        action();
-    } catch (const TError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 // A server with a client home of its own (HOME) and no agent, unless a test gives one.
 class TSftpClientTest : public ::testing::Test {

@@ -163,4 +163,14 @@ quint16 FreeTcpPort() {
     return probe.serverPort();
 }
 
+void KillServerAndSessions(QProcess& server) {
+    if (server.state() == QProcess::NotRunning)
+        return;
+    const pid_t listener = pid_t(server.processId());
+    for (const pid_t session : ChildrenOf(listener))
+        ::kill(-session, SIGKILL);
+    ::kill(-listener, SIGKILL);
+    server.waitForFinished(5000);
+}
+
 }  // namespace testsupport

@@ -37,5 +37,8 @@ QString RunTool(const QString& program, const QStringList& arguments);
 // Processes whose parent is the given one, read from /proc: servers whose sessions run in
 // process groups of their own are ended through these.
 QList<pid_t> ChildrenOf(pid_t parent);
+// Kills a server started in a process group of its own and the sessions it leads (each in a
+// group of its own, a child of the listener), and waits for it.
+void KillServerAndSessions(QProcess& server);
 
 }  // namespace testsupport

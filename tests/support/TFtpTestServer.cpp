@@ -299,14 +299,7 @@ void TFtpTestServer::WaitUntilGreeting() {
 }
 
 void TFtpTestServer::Kill() {
-    if (FProcess.state() == QProcess::NotRunning)
-        return;
-    const pid_t server = pid_t(FProcess.processId());
-    // vsftpd gives each session a process group of its own, led by a child of the listener.
-    for (const pid_t session : ChildrenOf(server))
-        ::kill(-session, SIGKILL);
-    ::kill(-server, SIGKILL);
-    FProcess.waitForFinished(5000);
+    KillServerAndSessions(FProcess);
 }
 
 }  // namespace testsupport

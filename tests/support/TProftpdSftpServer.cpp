@@ -112,13 +112,7 @@ void TProftpdSftpServer::Start() {
 }
 
 void TProftpdSftpServer::Kill() {
-    if (FProcess.state() == QProcess::NotRunning)
-        return;
-    const pid_t server = pid_t(FProcess.processId());
-    for (const pid_t session : ChildrenOf(server))
-        ::kill(-session, SIGKILL);
-    ::kill(-server, SIGKILL);
-    FProcess.waitForFinished(5000);
+    KillServerAndSessions(FProcess);
 }
 
 }  // namespace testsupport

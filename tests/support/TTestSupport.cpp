@@ -1,5 +1,7 @@
 #include "TTestSupport.h"
 
+#include "TError.h"
+
 #include "TFixtureProcess.h"
 
 #include <arpa/inet.h>
@@ -85,6 +87,15 @@ testing::AssertionResult THangCeiling::Holds() const {
     if (seconds <= Seconds && peakMb <= PeakMegabytes)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << seconds << " s, peak " << peakMb << " MB";
+}
+
+QString ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TError& e) {
+        return e.Message();
+    }
+    return {};
 }
 
 }  // namespace testsupport

@@ -14,6 +14,8 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+#include <functional>
+
 namespace testsupport {
 
 // A fresh folder removed with everything in it at the end of the test (or, when the test
@@ -63,6 +65,9 @@ QByteArray ReadFileBytes(const QByteArray& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 // "81 60 87 40" -> the four bytes.
 QByteArray Hex(const char* spacedHex);
+
+// The message of the TError the action throws; empty when it throws none.
+QString ErrorOf(const std::function<void()>& action);
 
 // A generous ceiling for work on hostile input, far above what it should cost, that only
 // catches hangs and runaway memory: seconds since construction and the process's peak
