@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <QtEndian>
+
 #include <png.h>
 
 #include "TError.h"
@@ -149,6 +151,23 @@ bool Write(png_structp png, png_infop info, TPngState& state, const QImage& rgb)
     return true;
 }
 
+// The reader sets aside a chunk's declared length before reading it; a length field alone
+// could claim gigabytes. Every chunk up to IEND must fit in what the file holds.
+void CheckChunkLengths(const QByteArray& bytes) {
+    constexpr qsizetype signature = 8;
+    constexpr qsizetype frame = 12;  // length, type and CRC around the data
+    for (qsizetype at = signature; at + frame <= bytes.size();) {
+        const auto length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint64(bytes.size() - at - frame)) {
+            throw TError(QString("PNG 画像のデータが壊れているか、途中で切れています。（%1）")
+                             .arg(QStringLiteral("chunk longer than the file")));
+        }
+        if (bytes.mid(at + 4, 4) == "IEND")
+            return;
+        at += frame + qsizetype(length);
+    }
+}
+
 }  // namespace
 
 bool TPngCodec::IsPng(const QByteArray& bytes) {
@@ -156,6 +175,7 @@ bool TPngCodec::IsPng(const QByteArray& bytes) {
 }
 
 QImage TPngCodec::Decode(const QByteArray& bytes) {
+    CheckChunkLengths(bytes);
     return TPngReader(bytes).Read();
 }
 

@@ -161,7 +161,10 @@ TEST(TPngCodec, RefusesHugeHeadersAndDamagedData) {
     const QByteArray good = TPngCodec::Encode(MakeDetailedPicture(40, 30));
     QByteArray flipped = good;
     flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);  // CRC fails
-    for (const QByteArray& bad : {good.left(good.size() / 2), good.left(40), flipped}) {
+    // A text chunk whose length field claims 2 GB in a file of a few hundred bytes.
+    QByteArray claiming = good;
+    claiming.insert(33, QByteArray("\x7e\x00\x00\x25tEXtdate:create\0", 22));
+    for (const QByteArray& bad : {good.left(good.size() / 2), good.left(40), flipped, claiming}) {
         EXPECT_THROW(TPngCodec::Decode(bad), TError);
     }
 }
