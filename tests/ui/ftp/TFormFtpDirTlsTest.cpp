@@ -35,9 +35,7 @@ protected:
         options.Protocol = TFtpProtocol::FtpsExplicit;
         FServer = std::make_unique<TFtpTestServer>(TKind::Vsftpd, options);
         FServer->PutFolder(u"html"_s);
-        QFile::remove(TFtpSession::DefaultTrustStoreFile());
     }
-    void TearDown() override { QFile::remove(TFtpSession::DefaultTrustStoreFile()); }
 
     // Opens a browser that uploads one page, answers the certificate question (if asked) with
     // `answer`, and does `work` in it once connected; the script keeps what was shown.
@@ -60,6 +58,10 @@ protected:
         return QFile::exists(FServer->Home() + u"/html/"_s + name);
     }
 
+    // The certificates trusted always are kept in the settings folder: each test has its own,
+    // since the test programs run side by side.
+    testsupport::TScratchDir FSettings;
+    testsupport::TScopedEnv FSettingsHome{"XDG_CONFIG_HOME", FSettings.Path()};
     testsupport::TScratchDir FLocal;
     std::unique_ptr<TFtpTestServer> FServer;
     QString Log;
