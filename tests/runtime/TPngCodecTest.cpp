@@ -163,7 +163,7 @@ TEST(TPngCodec, RefusesHugeHeadersAndDamagedData) {
     flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);  // CRC fails
     // A text chunk whose length field claims 2 GB in a file of a few hundred bytes.
     QByteArray claiming = good;
-    claiming.insert(33, QByteArray("\x7e\x00\x00\x25tEXtdate:create\0", 22));
+    claiming.insert(33, QByteArray("\x7e\x00\x00\x25tEXtdate:create\0", 20));
     for (const QByteArray& bad : {good.left(good.size() / 2), good.left(40), flipped, claiming}) {
         EXPECT_THROW(TPngCodec::Decode(bad), TError);
     }
