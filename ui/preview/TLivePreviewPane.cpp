@@ -113,10 +113,16 @@ void TLivePreviewPane::MakeRoom() {
     const int paneWidth = std::max(formWidth, MinimumPaneWidth);
     QWidget* owner = window();
     if (!(owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        int width = owner->width() + paneWidth;
-        if (const QScreen* screen = owner->screen())
-            width = std::min(width, screen->availableGeometry().width());
-        owner->resize(width, owner->height());
+        QRect bounds = owner->geometry();
+        bounds.setWidth(bounds.width() + paneWidth);
+        // Still on the screen: moved left as far as needed, no wider than the screen.
+        if (const QScreen* screen = owner->screen()) {
+            const QRect free = screen->availableGeometry();
+            bounds.setWidth(std::min(bounds.width(), free.width()));
+            bounds.moveLeft(
+                std::max(free.left(), std::min(bounds.left(), free.right() + 1 - bounds.width())));
+        }
+        owner->setGeometry(bounds);
     }
     splitter->setSizes({formWidth, paneWidth});
 }
