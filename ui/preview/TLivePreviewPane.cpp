@@ -48,6 +48,8 @@ TLivePreviewPane::TLivePreviewPane(QWidget* parent)
     FMessage->hide();
     layout->addWidget(FMessage);
     FTimer->setSingleShot(true);
+    // The wait is part of what the user sees: it runs its full length, no more.
+    FTimer->setTimerType(Qt::PreciseTimer);
     FTimer->setInterval(DebounceMs);
     connect(FTimer, &QTimer::timeout, this, [this] {
         if (FBusy)
@@ -88,6 +90,7 @@ void TLivePreviewPane::SetActive(bool active) {
         FTimer->stop();
         FPending = false;
         hide();
+        GiveRoomBack();
         // Nothing of a closed pane stays on disk.
         if (FSchemeHandler)
             FSchemeHandler->SetPictures({});
@@ -104,7 +107,8 @@ void TLivePreviewPane::SetActive(bool active) {
         Refresh();
 }
 
-// The window grows by the pane's width (unless it fills the screen), so the form keeps its own.
+// The window grows by the pane's width (unless it fills the screen), so the form keeps its own;
+// closing the pane gives that width back.
 void TLivePreviewPane::MakeRoom() {
     auto* splitter = qobject_cast<QSplitter*>(parentWidget());
     if (!splitter)
@@ -122,9 +126,18 @@ void TLivePreviewPane::MakeRoom() {
             bounds.moveLeft(
                 std::max(free.left(), std::min(bounds.left(), free.right() + 1 - bounds.width())));
         }
+        FRoomTaken = bounds.width() - owner->width();
         owner->setGeometry(bounds);
     }
     splitter->setSizes({formWidth, paneWidth});
+}
+
+void TLivePreviewPane::GiveRoomBack() {
+    QWidget* owner = window();
+    if (!(owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        owner->resize(std::max(owner->width() - FRoomTaken, owner->minimumWidth()),
+                      owner->height());
+    FRoomTaken = 0;
 }
 
 void TLivePreviewPane::WatchEdits(const QWidget& form) {

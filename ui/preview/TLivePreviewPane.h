@@ -57,6 +57,7 @@ Q_SIGNALS:
 private:
     void SetUpBrowser();
     void MakeRoom();
+    void GiveRoomBack();
     void Refresh();
     void Show(std::unique_ptr<TPreviewOutcome> made);
     void ShowMessage(const QString& message);
@@ -70,7 +71,8 @@ private:
     QWebEngineView* FView;
     TPreviewSchemeHandler* FSchemeHandler = nullptr;
     std::unique_ptr<TPreviewOutcome> FShown;
-    QPointF FScroll;  // where the page was scrolled to before it was made anew
+    QPointF FScroll;     // where the page was scrolled to before it was made anew
+    int FRoomTaken = 0;  // the width the window grew by when the pane opened
     bool FActive = false;
     bool FBusy = false;     // a refresh is under way, from taking the work to the page loaded
     bool FPending = false;  // a change came while it was

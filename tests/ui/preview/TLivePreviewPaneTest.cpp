@@ -228,12 +228,16 @@ TEST_F(TLivePreviewPaneTest, ManyQuickEditsMakeOneRefresh) {
 
 TEST_F(TLivePreviewPaneTest, AClosedPaneMakesNothingAndKeepsNoFolder) {
     StartWithExample();
+    const int width = Window().width();
     QSignalSpy refreshed(&LivePane(), &TLivePreviewPane::Refreshed);
     Toggle(Window())->click();
     ASSERT_TRUE(WaitForRefreshes(refreshed, 1));
     EXPECT_EQ(TempEntries().size(), 1);
+    // The window grew by the pane and gives that back.
+    EXPECT_GT(Window().width(), width);
     Toggle(Window())->click();
     EXPECT_TRUE(LivePane().isHidden());
+    EXPECT_EQ(Window().width(), width);
     EXPECT_TRUE(TempEntries().isEmpty());
     Control<QLineEdit>(0, "Edit")->setText(QStringLiteral("閉じている間"));
     SelectTemplate(1);
