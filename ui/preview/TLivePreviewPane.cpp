@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
 #include <utility>
@@ -61,9 +62,10 @@ TLivePreviewPane::TLivePreviewPane(QWidget* parent)
 }
 
 TLivePreviewPane::~TLivePreviewPane() {
-    // The web page must be gone before its profile; a script answer it still owes finds no
-    // view and starts nothing.
+    // The web page must be gone before its profile; a load or script answer it still owes
+    // finds no view and starts nothing.
     FActive = false;
+    FLoading = false;
     delete std::exchange(FView, nullptr);
 }
 
@@ -77,6 +79,8 @@ void TLivePreviewPane::SetUpBrowser() {
     FView->setObjectName(QStringLiteral("WebBrowserLive"));
     FView->setAccessibleName(QStringLiteral("ライブプレビュー"));
     auto* page = new TPreviewPage(profile, FView, {});
+    // Typing goes on in the form while the page is made anew beside it.
+    page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     FView->setPage(page);
     connect(page, &QWebEnginePage::loadFinished, this, &TLivePreviewPane::PageLoaded);
     static_cast<QVBoxLayout*>(layout())->addWidget(FView, 1);

@@ -1,7 +1,8 @@
 // The live preview beside the input tab and in the template editor: the page it shows is the
 // button's page for the same values, failures show in the pane and go once mended, many quick
-// edits make one refresh, a change during a refresh makes exactly one more, a closed pane
-// makes nothing and leaves no folder, and the page keeps its scroll position.
+// edits make one refresh and leave the focus where the typing is, a change during a refresh makes
+// exactly one more, a closed pane makes nothing and leaves no folder, and the page keeps its
+// scroll position.
 
 #include <gtest/gtest.h>
 
@@ -211,12 +212,16 @@ TEST_F(TLivePreviewPaneTest, WithoutATemplateThePaneSaysSo) {
     EXPECT_NE(LivePane().Page(), nullptr);
 }
 
-TEST_F(TLivePreviewPaneTest, ManyQuickEditsMakeOneRefresh) {
+TEST_F(TLivePreviewPaneTest, ManyQuickEditsMakeOneRefreshAndTheFocusStaysInTheForm) {
     StartWithExample();
-    QSignalSpy refreshed(&LivePane(), &TLivePreviewPane::Refreshed);
-    Toggle(Window())->click();
-    ASSERT_TRUE(WaitForRefreshes(refreshed, 1));
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     auto* title = Control<QLineEdit>(0, "Edit");
+    title->setFocus();
+    QSignalSpy refreshed(&LivePane(), &TLivePreviewPane::Refreshed);
+    LivePane().SetActive(true);
+    ASSERT_TRUE(WaitForRefreshes(refreshed, 1));
+    EXPECT_TRUE(title->hasFocus());
     const QString typed = QStringLiteral("春の大売り出し");
     for (qsizetype i = 1; i <= typed.size(); ++i)
         title->setText(typed.left(i));
@@ -224,6 +229,7 @@ TEST_F(TLivePreviewPaneTest, ManyQuickEditsMakeOneRefresh) {
     QTest::qWait(TLivePreviewPane::DebounceMs * 3);
     EXPECT_EQ(refreshed.count(), 2);
     EXPECT_TRUE(Shown(LivePane()).Html.contains(typed));
+    EXPECT_TRUE(title->hasFocus());
 }
 
 TEST_F(TLivePreviewPaneTest, AClosedPaneMakesNothingAndKeepsNoFolder) {
