@@ -222,9 +222,12 @@ TEST_F(TLivePreviewPaneTest, ManyQuickEditsMakeOneRefreshAndTheFocusStaysInTheFo
     LivePane().SetActive(true);
     ASSERT_TRUE(WaitForRefreshes(refreshed, 1));
     EXPECT_TRUE(title->hasFocus());
-    const QString typed = QStringLiteral("春の大売り出し");
-    for (qsizetype i = 1; i <= typed.size(); ++i)
+    // Typed key by key, for longer than the wait after one key: each key starts the wait anew.
+    const QString typed = QStringLiteral("春の大売り出しは四月一日から三十日まで");
+    for (qsizetype i = 1; i <= typed.size(); ++i) {
         title->setText(typed.left(i));
+        QTest::qWait(TLivePreviewPane::DebounceMs / 10);
+    }
     ASSERT_TRUE(WaitForRefreshes(refreshed, 2));
     QTest::qWait(TLivePreviewPane::DebounceMs * 3);
     EXPECT_EQ(refreshed.count(), 2);
