@@ -10,6 +10,8 @@
 //   bench_preview --page-bytes=N [--runs=N]             (one item, a page of N bytes of text)
 //
 // Prints, per run, the milliseconds of each stage; the first run also starts the web engine.
+// With --live it then times the live preview pane beside the form: from the last change of an
+// entry to the page shown and scrolled back, with and without the wait after the last change.
 
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -34,6 +36,7 @@
 #include "TDialogRunner.h"
 #include "TInputEdit.h"
 #include "TInputImage.h"
+#include "TLivePreviewPane.h"
 #include "TPageGeneration.h"
 #include "TProject.h"
 #include "UnitFormHtmlPreview.h"
@@ -180,12 +183,74 @@ TRun PreviewOnce(TFormMain& window) {
     return run;
 }
 
+// Runs the event loop until the pane ends a refresh; false after a minute.
+bool WaitForRefresh(TLivePreviewPane* pane) {
+    QEventLoop loop;
+    QObject::connect(pane, &TLivePreviewPane::Refreshed, &loop, [&] { loop.quit(); });
+    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+// The entry whose changes are timed: the first one-line box, else the first picture file name.
+QLineEdit* ChangedBox(QWidget* pane) {
+    for (const char* name : {"Edit", "EditFilename"}) {
+        if (auto* box = pane->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            return box;
+    }
+    return nullptr;
+}
+
+// Milliseconds from the change of `box` to the refreshed page; -1 when none came.
+double LiveRefreshOnce(TLivePreviewPane* pane, QLineEdit* box, int run) {
+    QElapsedTimer clock;
+    clock.start();
+    const QString text = box->objectName() == u"Edit" ? QStringLiteral("題名 %1").arg(run)
+                                                      : QStringLiteral("p%1.jpg").arg(run);
+    box->setText(text);
+    return WaitForRefresh(pane) ? clock.nsecsElapsed() / 1e6 : -1;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
 }  // namespace
+
+// The live pane opened beside the form, then one change per run.
+int TimeLivePreview(TFormMain& window, int runs) {
+    auto* pane = window.findChild<TLivePreviewPane*>(QStringLiteral("LivePreviewPane"));
+    QLineEdit* box = ChangedBox(window.findChild<TFrameInputItemList*>());
+    if (!box) {
+        std::fprintf(stderr, "no box to change\n");
+        return 1;
+    }
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    pane->SetActive(true);
+    if (!WaitForRefresh(pane) || !pane->Message().isEmpty()) {
+        std::fprintf(stderr, "the live page was not shown: %s\n", qPrintable(pane->Message()));
+        return 1;
+    }
+    std::printf("\nlive preview: pane opened and page shown in %.1f ms\n",
+                clock.nsecsElapsed() / 1e6);
+    std::printf("run  last change to page shown  of which after the %d ms wait (ms)\n",
+                TLivePreviewPane::DebounceMs);
+    std::vector<double> total;
+    for (int i = 1; i <= runs; ++i) {
+        const double ms = LiveRefreshOnce(pane, box, i);
+        if (ms < 0) {
+            std::fprintf(stderr, "the live page was not shown\n");
+            return 1;
+        }
+        std::printf("%-4d %25.1f %40.1f\n", i, ms, ms - TLivePreviewPane::DebounceMs);
+        total.push_back(ms);
+    }
+    std::printf("median %23.1f %40.1f\n", Median(total),
+                Median(total) - TLivePreviewPane::DebounceMs);
+    return 0;
+}
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
@@ -197,7 +262,8 @@ int main(int argc, char** argv) {
                         {"values", "values file (JSON, as orvane-make reads it)", "FILE"},
                         {"pictures", "comma-separated JPEG files, one image item each", "FILES"},
                         {"page-bytes", "a page of about N bytes of text", "N"},
-                        {"runs", "timed runs after the first", "N", "5"}});
+                        {"runs", "timed runs after the first", "N", "5"},
+                        {"live", "also time the live preview pane"}});
     options.process(application);
 
     QTemporaryDir scratch;
@@ -249,5 +315,5 @@ int main(int argc, char** argv) {
     }
     std::printf("median %6.1f %16.1f %7.1f %6.1f\n", Median(total), Median(generate),
                 Median(render), Median(close));
-    return 0;
+    return options.isSet("live") ? TimeLivePreview(window, runs) : 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The preview road, from "プレビュー" to the page rendered in the web view: the example project,
-# a project of five 4000 × 3000 JPEG pictures shrunk to 800 × 600 beside djpeg decoding the
-# same five files (with the ratio), and a page of 3 MB. Builds the benchmarks first (ORVANE_BUILD_DIR picks the
+# The preview road, from "プレビュー" to the page rendered in the web view: the example project
+# (and its live preview, from the last change to the page shown), a project of five 4000 × 3000
+# JPEG pictures shrunk to 800 × 600 beside djpeg decoding the same five files (with the ratio),
+# and a page of 3 MB. Builds the benchmarks first (ORVANE_BUILD_DIR picks the
 # build folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,9 +19,9 @@ for i in 1 2 3 4 5; do
 done
 list="$(IFS=,; echo "${pictures[*]}")"
 
-echo "== example project (examples/shop.PT with examples/values.json), ms"
+echo "== example project (examples/shop.PT with examples/values.json), ms; then the live preview"
 "$build/bench/bench_preview" --project="$root/examples/shop.PT" \
-    --values="$root/examples/values.json" --runs="$runs" 2>/dev/null
+    --values="$root/examples/values.json" --runs="$runs" --live 2>/dev/null
 echo
 echo "== five 4000 x 3000 JPEG pictures shrunk to fit 800 x 600, ms"
 "$build/bench/bench_preview" --pictures="$list" --runs="$runs" 2>/dev/null | tee "$work/pictures.txt"

@@ -4,7 +4,9 @@
 
 #include "TGuarded.h"
 #include "THelpTopic.h"
+#include "TLivePreviewPane.h"
 #include "TMessageBox.h"
+#include "TPreviewJob.h"
 #include "ui_UnitFormTemplateEdit.h"
 
 TFormTemplateEdit::TFormTemplateEdit(QWidget* parent)
@@ -13,9 +15,19 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget* parent)
     FUi->RichEditHtml->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     THelpTopic::Connect(FUi->BtnHelp, THelpTopic::TemplateEdit);
     connect(FUi->BtnOk, &QPushButton::clicked, this, Guarded(this, &TFormTemplateEdit::BtnOkClick));
+    ConnectLivePreview();
 }
 
 TFormTemplateEdit::~TFormTemplateEdit() = default;
+
+void TFormTemplateEdit::ConnectLivePreview() {
+    TLivePreviewPane* pane = FUi->LivePreviewPane;
+    pane->SetSource([this] { return TPreviewJob::Take(CreateTemplate().get(), FInputPane); });
+    connect(FUi->CheckBoxLivePreview, &QCheckBox::toggled, pane, &TLivePreviewPane::SetActive);
+    connect(FUi->RichEditHtml, &QPlainTextEdit::textChanged, pane, &TLivePreviewPane::Changed);
+    connect(FUi->ComboBoxCharCode, &QComboBox::currentIndexChanged, pane,
+            &TLivePreviewPane::Changed);
+}
 
 void TFormTemplateEdit::LoadTemplate(const THtmlTemplate& html) {
     FUi->EditName->setText(html.Name);

@@ -1,12 +1,14 @@
 #pragma once
 // The template editor: name, character code of the finished page and the HTML. Filled from a
-// template, it builds a new one on OK; the one it was filled from is never changed.
+// template, it builds a new one on OK; the one it was filled from is never changed. Its live
+// preview shows the page of the template being edited with the values of the input tab.
 
 #include <QDialog>
 #include <memory>
 
 #include "THtmlTemplate.h"
 
+class TFrameInputItemList;
 namespace Ui {
 class TFormTemplateEdit;
 }
@@ -19,6 +21,8 @@ public:
     ~TFormTemplateEdit() override;
 
     void LoadTemplate(const THtmlTemplate& html);
+    // The input pane whose values the live preview puts into the page; none: no values.
+    void SetInputPane(const TFrameInputItemList* pane) { FInputPane = pane; }
     // Every line of the HTML ends in CR LF, the last one too; a line the box only wraps on
     // screen stays one line.
     std::unique_ptr<THtmlTemplate> CreateTemplate() const;
@@ -28,5 +32,8 @@ public Q_SLOTS:
     void BtnOkClick();
 
 private:
+    void ConnectLivePreview();
+
     std::unique_ptr<Ui::TFormTemplateEdit> FUi;
+    const TFrameInputItemList* FInputPane = nullptr;
 };

@@ -35,6 +35,7 @@ void TFrameDesignTemplates::RefreshTemplateList() {
 
 void TFrameDesignTemplates::ActionTemplateInsertExecute() {
     TFormTemplateEdit editor(window());
+    editor.SetInputPane(FInputPane);
     if (TDialogRunner::ShowModal(editor) != QDialog::Accepted)
         return;
     TCursorHourGlass busy;
@@ -48,6 +49,7 @@ void TFrameDesignTemplates::ActionTemplateUpdateExecute() {
     if (index < 0)
         return;
     TFormTemplateEdit editor(window());
+    editor.SetInputPane(FInputPane);
     editor.LoadTemplate(*Project().GetHtmlTemplate(index));
     if (TDialogRunner::ShowModal(editor) != QDialog::Accepted)
         return;

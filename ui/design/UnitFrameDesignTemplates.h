@@ -6,6 +6,7 @@
 
 #include "UnitFrameDesignList.h"
 
+class TFrameInputItemList;
 namespace Ui {
 class TFrameDesignTemplates;
 }
@@ -18,6 +19,8 @@ public:
     ~TFrameDesignTemplates() override;
 
     void RefreshTemplateList();
+    // The input pane whose values the editor's live preview uses.
+    void SetInputPane(const TFrameInputItemList* pane) { FInputPane = pane; }
 
 public Q_SLOTS:
     void ActionTemplateInsertExecute();
@@ -32,4 +35,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::TFrameDesignTemplates> FUi;
+    const TFrameInputItemList* FInputPane = nullptr;
 };
