@@ -27,7 +27,7 @@ QString RestoreQuestion(const TRecoveryStore::TCopy& copy) {
 
 QString DamagedQuestion(const TRecoveryStore::TCopy& copy) {
     return QStringLiteral(
-               "前回正常に終了しなかったときの設計の控えがありますが、"
+               "前回正常に終了しなかったときの設計の控えがありますが、\n"
                "壊れているため復元できません。\n\n%1\n\nこの控えを破棄しますか？")
         .arg(copy.File);
 }

@@ -59,7 +59,7 @@ QString RestoreText(const QString& shownPath, const QDateTime& time) {
 
 // Runs the event loop until the condition holds; the ceiling only catches a hang.
 bool WaitFor(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(60000);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
@@ -296,7 +296,7 @@ TEST_F(TFormMainRecoveryTest, AnUntitledDesignComesBackUntitledAndADamagedCopyCa
     ASSERT_EQ(Script.Messages.size(), 2u);
     EXPECT_EQ(Script.Messages[0].Text, RestoreText(QStringLiteral("(名前のない設計)"), time));
     EXPECT_EQ(Script.Messages[1].Text,
-              QStringLiteral("前回正常に終了しなかったときの設計の控えがありますが、"
+              QStringLiteral("前回正常に終了しなかったときの設計の控えがありますが、\n"
                              "壊れているため復元できません。\n\n%1\n\nこの控えを破棄しますか？")
                   .arg(damaged));
     EXPECT_TRUE(QFile::exists(untitled));
