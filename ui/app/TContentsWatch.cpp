@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSet>
 
 namespace {
@@ -13,7 +12,6 @@ void ConnectModel(const QAbstractItemModel* model, QObject* context,
                   const std::function<void()>& onChange) {
     QObject::connect(model, &QAbstractItemModel::rowsInserted, context, onChange);
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, context, onChange);
-    QObject::connect(model, &QAbstractItemModel::rowsMoved, context, onChange);
     QObject::connect(model, &QAbstractItemModel::dataChanged, context, onChange);
     QObject::connect(model, &QAbstractItemModel::modelReset, context, onChange);
 }
@@ -34,8 +32,6 @@ void TContentsWatch::Connect(QWidget* root, QObject* context,
     }
     for (const QLineEdit* edit : root->findChildren<QLineEdit*>())
         QObject::connect(edit, &QLineEdit::textChanged, context, onChange);
-    for (const QPlainTextEdit* edit : root->findChildren<QPlainTextEdit*>())
-        QObject::connect(edit, &QPlainTextEdit::textChanged, context, onChange);
     for (const QCheckBox* box : root->findChildren<QCheckBox*>())
         QObject::connect(box, &QCheckBox::toggled, context, onChange);
 }

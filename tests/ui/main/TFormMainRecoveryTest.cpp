@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -143,27 +144,31 @@ TEST_P(TDesignChangeTest, IsKeptAfterAMomentUntilTheProjectIsSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, TDesignChangeTest,
-    ::testing::Values(TStep{"TemplateMoved",
-                            [](TFormMainRecoveryTest& t) {
-                                t.Select("ListViewTemplate", 0);
-                                t.Trigger("ActionTemplateMoveDown");
-                            }},
-                      TStep{"ItemDeleted",
-                            [](TFormMainRecoveryTest& t) {
-                                t.Select("ListViewInput", 0);
-                                t.Script.AnswerMessage(TAnswer::Yes);
-                                t.Trigger("ActionInputDelete");
-                                t.Script.Messages.clear();
-                            }},
-                      TStep{"FtpHostTyped",
-                            [](TFormMainRecoveryTest& t) {
-                                SetText(t.Window(), "EditFtpHost",
-                                        QStringLiteral("ftp.example.jp"));
-                            }},
-                      TStep{"FtpUseTicked",
-                            [](TFormMainRecoveryTest& t) {
-                                Child<QCheckBox>(t.Window(), "CheckBoxFtpUse")->click();
-                            }}),
+    ::testing::Values(
+        TStep{"TemplateMoved",
+              [](TFormMainRecoveryTest& t) {
+                  t.Select("ListViewTemplate", 0);
+                  t.Trigger("ActionTemplateMoveDown");
+              }},
+        TStep{"ItemDeleted",
+              [](TFormMainRecoveryTest& t) {
+                  t.Select("ListViewInput", 0);
+                  t.Script.AnswerMessage(TAnswer::Yes);
+                  t.Trigger("ActionInputDelete");
+                  t.Script.Messages.clear();
+              }},
+        TStep{"FtpHostTyped",
+              [](TFormMainRecoveryTest& t) {
+                  SetText(t.Window(), "EditFtpHost", QStringLiteral("ftp.example.jp"));
+              }},
+        TStep{"ProtocolChosen",
+              [](TFormMainRecoveryTest& t) {
+                  Child<QComboBox>(t.Window(), "ComboBoxFtpProtocol")->setCurrentIndex(1);
+              }},
+        TStep{"FtpUseTicked",
+              [](TFormMainRecoveryTest& t) {
+                  Child<QCheckBox>(t.Window(), "CheckBoxFtpUse")->click();
+              }}),
     CaseName<TStep>);
 
 TEST_F(TFormMainRecoveryTest, TheCopyTakesTheOutputFieldsWithoutStoringThemInTheProject) {
