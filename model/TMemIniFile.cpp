@@ -87,6 +87,15 @@ TMemIniFile::TMemIniFile(const QString& path) : FPath(path) {
     if (!info.exists())
         return;
     FBytes = ReadWholeFile(path);
+    Parse();
+}
+
+TMemIniFile::TMemIniFile(const QString& path, const QByteArray& bytes)
+    : FPath(path), FBytes(bytes) {
+    Parse();
+}
+
+void TMemIniFile::Parse() {
     FEncoding = WritingEncoding(FBytes);
     if (FBytes.startsWith("\xFF\xFE") || FBytes.startsWith("\xFE\xFF")) {
         const bool little = FEncoding == TEncoding::Utf16Le;

@@ -17,6 +17,8 @@ public:
 
     // A missing file gives an empty document; a file that exists but cannot be read is a TError.
     explicit TMemIniFile(const QString& path);
+    // A document read from those bytes as if they were the file at `path`.
+    TMemIniFile(const QString& path, const QByteArray& bytes);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // The value where it lies in the document, without a copy, for values that may be very
@@ -91,6 +93,7 @@ private:
     };
 
     static QString Fold(QAnyStringView name) { return name.toString().toUpper(); }
+    void Parse();
     void ParseBytes(bool utf8);
     void ParseText();
     template <typename View>

@@ -21,7 +21,7 @@ bool ReadPasswordNotSaved(const TMemIniFile& ini) {
 
 }  // namespace
 
-void TProject::SaveToFile(const QString& path) const {
+QByteArray TProject::SaveToBytes(const QString& path) const {
     TMemIniFile ini(path);
     InputItems.SaveToIni(ini);
     HtmlTemplates.SaveToIni(ini);
@@ -38,12 +38,27 @@ void TProject::SaveToFile(const QString& path) const {
         ini.WriteInteger(Ftp, ProtocolKey, int32_t(FtpConfig.Protocol));
     if (ReadPasswordNotSaved(ini) != FtpConfig.PasswordNotSaved)
         ini.WriteBool(Ftp, PasswordNotSavedKey, FtpConfig.PasswordNotSaved);
-    TAtomicFile::Write(path, ini.ToBytes(), TAtomicFile::TFlush::ToDisk,
-                       password.isEmpty() ? TAtomicFile::Shared : TAtomicFile::OwnerOnly);
+    return ini.ToBytes();
+}
+
+bool TProject::HoldsPassword() const {
+    return !FtpConfig.PasswordNotSaved && !FtpConfig.Password.isEmpty();
+}
+
+void TProject::SaveToFile(const QString& path) const {
+    TAtomicFile::Write(path, SaveToBytes(path), TAtomicFile::TFlush::ToDisk,
+                       HoldsPassword() ? TAtomicFile::OwnerOnly : TAtomicFile::Shared);
 }
 
 void TProject::LoadFromFile(const QString& path) {
-    const TMemIniFile ini(path);
+    LoadFromIni(TMemIniFile(path));
+}
+
+void TProject::LoadFromBytes(const QByteArray& bytes) {
+    LoadFromIni(TMemIniFile(QString(), bytes));
+}
+
+void TProject::LoadFromIni(const TMemIniFile& ini) {
     InputItems.LoadFromIni(ini);
     HtmlTemplates.LoadFromIni(ini);
     FtpConfig.IsUse = ini.ReadBool(Ftp, QStringLiteral("IsUse"), false);

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QFile>
+#include <QProcess>
 #include <stdexcept>
 
 namespace testsupport {
@@ -96,6 +97,16 @@ QString ErrorOf(const std::function<void()>& action) {
         return e.Message();
     }
     return {};
+}
+
+TProcessIdentity EndedProcess() {
+    QProcess process;
+    process.start(QStringLiteral("/bin/true"));
+    EXPECT_TRUE(process.waitForStarted(10000));
+    // It started after this program; the moment matters only while the id is taken.
+    const TProcessIdentity identity{process.processId(), TProcessIdentity::Current().StartTicks};
+    EXPECT_TRUE(process.waitForFinished(10000));
+    return identity;
 }
 
 }  // namespace testsupport

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TProcessIdentity.h"
+
 // Readable test failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -68,6 +70,9 @@ QByteArray Hex(const char* spacedHex);
 
 // The message of the TError the action throws; empty when it throws none.
 QString ErrorOf(const std::function<void()>& action);
+
+// The identity a process had that has ended since, as a program that crashed leaves it.
+TProcessIdentity EndedProcess();
 
 // A generous ceiling for work on hostile input, far above what it should cost, that only
 // catches hangs and runaway memory: seconds since construction and the process's peak

@@ -1,7 +1,7 @@
 #pragma once
-// A main-window test: its own settings folder (XDG_CONFIG_HOME), a dialog script answering
-// every box and dialog, real project files in a scratch folder, and helpers that drive the
-// window through its actions.
+// A main-window test: its own settings and data folders (XDG_CONFIG_HOME, and XDG_DATA_HOME
+// for the recovery copies), a dialog script answering every box and dialog, real project files
+// in a scratch folder, and helpers that drive the window through its actions.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,8 @@ protected:
     TScratchDir Scratch;
     TScratchDir ConfigHome;
     TScopedEnv ConfigEnv{"XDG_CONFIG_HOME", ConfigHome.Path()};
+    TScratchDir DataHome;
+    TScopedEnv DataEnv{"XDG_DATA_HOME", DataHome.Path()};
     TDialogScript Script;
 
 private:

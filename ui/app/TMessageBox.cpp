@@ -39,6 +39,10 @@ QList<TButton> ButtonsOf(TMessageBox::TButtons buttons) {
         return {{QStringLiteral("今回だけ信頼する(&O)"), QMessageBox::YesRole, TAnswer::TrustOnce},
                 {QStringLiteral("常に信頼する(&A)"), QMessageBox::AcceptRole, TAnswer::TrustAlways},
                 {QStringLiteral("信頼しない(&N)"), QMessageBox::RejectRole, TAnswer::No}};
+    if (buttons == TMessageBox::TButtons::RestoreDiscardLater)
+        return {{QStringLiteral("復元する(&R)"), QMessageBox::YesRole, TAnswer::Yes},
+                {QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole, TAnswer::No},
+                {QStringLiteral("後で(&L)"), QMessageBox::RejectRole, TAnswer::Cancel}};
     return {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole, TAnswer::Yes},
             {QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, TAnswer::No},
             {QStringLiteral("キャンセル"), QMessageBox::RejectRole, TAnswer::Cancel}};
@@ -74,6 +78,11 @@ TMessageBox::TAnswer TMessageBox::AskTrust(QWidget* parent, const QString& text,
                                           QStringLiteral("警告"), text)
                                 : Request(TKind::Confirmation, TButtons::TrustOnceAlwaysNo,
                                           QStringLiteral("確認"), text));
+}
+
+TMessageBox::TAnswer TMessageBox::AskRestore(QWidget* parent, const QString& text) {
+    return Show(parent, Request(TKind::Confirmation, TButtons::RestoreDiscardLater,
+                                QStringLiteral("確認"), text));
 }
 
 TMessageBox::TAnswer TMessageBox::Show(QWidget* parent, const TRequest& request) {

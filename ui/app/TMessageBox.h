@@ -13,7 +13,7 @@ public:
     // Warning: caption "警告", warning icon. Confirmation: caption "確認", question icon.
     // Error: the application title as caption, error icon.
     enum class TKind { Warning, Confirmation, Error };
-    enum class TButtons { Ok, YesNoCancel, TrustOnceAlwaysNo };
+    enum class TButtons { Ok, YesNoCancel, TrustOnceAlwaysNo, RestoreDiscardLater };
     enum class TAnswer { Ok, Yes, No, Cancel, TrustOnce, TrustAlways };
 
     struct TRequest {
@@ -36,6 +36,9 @@ public:
     // "信頼しない(&N)", which is the default and the answer of Escape. A warning when the
     // certificate differs from one trusted before, a confirmation otherwise.
     static TAnswer AskTrust(QWidget* parent, const QString& text, bool warning);
+    // Whether to bring back a design kept from a run that did not end normally: "復元する(&R)"
+    // answers Yes, "破棄する(&D)" No, and "後で(&L)" (the answer of Escape) Cancel.
+    static TAnswer AskRestore(QWidget* parent, const QString& text);
 
     static TAnswer Show(QWidget* parent, const TRequest& request);
 

@@ -18,6 +18,7 @@
 #include "THelpViewer.h"
 #include "TMessageBox.h"
 #include "TProject.h"
+#include "TRecoveryStore.h"
 #include "UnitFormBatch.h"
 #include "UnitFormConfigGenera.h"
 #include "ui_UnitFormMain.h"
@@ -40,12 +41,14 @@ TFormMain::TFormMain(QWidget* parent)
     FSettings->Load();
     CreateDesignTabs();
     CreateInputPane();
+    CreateRecovery();
     ActionFileNewExecute();
     // The first idle moment: a zero-time timer fires once the event loop runs.
     QTimer::singleShot(0, this, &TFormMain::OnIdle);
 }
 
 TFormMain::~TFormMain() {
+    DiscardRecoveryCopy();
     SaveAppSettings();
 }
 
@@ -83,6 +86,12 @@ void TFormMain::PlaceOnScreen() {
 void TFormMain::OnIdle() {
     if (FSettings->IsSaveWindowState)
         RestoreBounds();
+    if (!OfferRecoveryCopies())
+        OpenStartupProject();
+    ApplyTestChange();
+}
+
+void TFormMain::OpenStartupProject() {
     if (!FStartupProject.isEmpty()) {
         OpenProjectFile(std::exchange(FStartupProject, QString()));
         return;
@@ -119,6 +128,8 @@ void TFormMain::SetProjectFileName(const QString& path) {
     ui->PageControlConfig->setCurrentIndex(0);
     if (auto* list = findChild<QTreeView*>(QStringLiteral("ListViewInput")))
         TFormUtils::AutoSizeColumns(list);
+    // Another project, or the same one as its file holds it: nothing is left to recover.
+    DiscardRecoveryCopy();
 }
 
 void TFormMain::LoadProject(const QString& path) {
@@ -160,6 +171,7 @@ void TFormMain::ActionFileSaveExecute() {
     const TCursorHourGlass busy;
     StoreFtpControls();
     FProject->SaveToFile(FFileName);
+    DiscardRecoveryCopy();
 }
 
 void TFormMain::ActionFileSaveAsExecute() {
@@ -171,6 +183,7 @@ void TFormMain::ActionFileSaveAsExecute() {
     const TCursorHourGlass busy;
     StoreFtpControls();
     FProject->SaveToFile(*path);
+    DiscardRecoveryCopy();
 }
 
 void TFormMain::ActionFileReOpenExecute(const QString& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's main window: owns the open project and the application settings, runs the
-// file commands, hosts the design tabs and the input tab, and writes the settings file when it
-// is destroyed.
+// file commands, hosts the design tabs and the input tab, keeps a recovery copy of the design
+// while it changes, and writes the settings file when it is destroyed.
 
 #include <QMainWindow>
 #include <QString>
@@ -13,6 +13,8 @@ class TFrameDesignTemplates;
 class TFrameInputItemList;
 class TOrvaneConfig;
 class TProject;
+class TRecoveryStore;
+class QTimer;
 namespace Ui {
 class TFormMain;
 }
@@ -40,6 +42,12 @@ public:
     // reopening the last one.
     void SetStartupProject(const QString& path) { FStartupProject = path; }
 
+    // The design kept while it changes, removed when it is saved or the window is closed,
+    // New or Open is chosen. Tests read and shorten the wait after the last change.
+    static constexpr int RecoveryDelayMs = 3000;
+    const QString& RecoveryCopyFile() const { return FRecoveryFile; }
+    QTimer& RecoveryTimer() const { return *FRecoveryTimer; }
+
 public Q_SLOTS:
     void ActionFileNewExecute();
     void ActionFileOpenExecute();
@@ -63,8 +71,10 @@ protected:
 private:
     void ConnectCommands();
     void PlaceOnScreen();
-    // One-shot first idle handler: restores the bounds and opens the start-up project.
+    // One-shot first idle handler: restores the bounds, offers the designs kept from runs that
+    // did not end normally, and opens the start-up project unless one of them was restored.
     void OnIdle();
+    void OpenStartupProject();
     void RestoreBounds();
     // Reads the file into a new project and makes it the open one. A file that cannot be
     // read leaves the open project, the file name and the title as they were.
@@ -82,6 +92,17 @@ private:
     void CreateInputPane();
     void BuildInputPane();
 
+    // The recovery copy (UnitFormMainRecovery.cpp): every change shown in the design tabs
+    // restarts the wait, after which the copy is written.
+    void CreateRecovery();
+    void DesignChanged();
+    bool WriteRecoveryCopy();
+    void DiscardRecoveryCopy();
+    // Asks about each copy no running program owns; true when one was restored.
+    bool OfferRecoveryCopies();
+    // Lets a test change the design of the real program, which it cannot drive otherwise.
+    void ApplyTestChange();
+
     std::unique_ptr<Ui::TFormMain> ui;
     std::unique_ptr<TProject> FProject;
     std::unique_ptr<TOrvaneConfig> FSettings;
@@ -92,4 +113,7 @@ private:
     TFrameDesignInputItems* FDesignInputItems = nullptr;
     TFrameDesignTemplates* FDesignTemplates = nullptr;
     TFrameDesignOutput* FDesignOutput = nullptr;
+    std::unique_ptr<TRecoveryStore> FRecovery;
+    QString FRecoveryFile;
+    QTimer* FRecoveryTimer = nullptr;  // owned by the window through its object tree
 };
