@@ -33,6 +33,8 @@ TFtpSessionDialogue::TAnswer FromBox(TMessageBox::TAnswer answer) {
             return TFtpSessionDialogue::TAnswer::No;
         case TMessageBox::TAnswer::Ok:
         case TMessageBox::TAnswer::Cancel:
+        case TMessageBox::TAnswer::TrustOnce:  // only the certificate question gives these
+        case TMessageBox::TAnswer::TrustAlways:
             break;
     }
     return TFtpSessionDialogue::TAnswer::Cancel;
