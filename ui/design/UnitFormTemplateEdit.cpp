@@ -4,6 +4,7 @@
 
 #include "TGuarded.h"
 #include "THelpTopic.h"
+#include "THtmlHighlighter.h"
 #include "TMessageBox.h"
 #include "ui_UnitFormTemplateEdit.h"
 
@@ -11,6 +12,7 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::TFormTemplateEdit>()) {
     FUi->setupUi(this);
     FUi->RichEditHtml->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    FHighlighter = new THtmlHighlighter(FUi->RichEditHtml->document());
     THelpTopic::Connect(FUi->BtnHelp, THelpTopic::TemplateEdit);
     connect(FUi->BtnOk, &QPushButton::clicked, this, Guarded(this, &TFormTemplateEdit::BtnOkClick));
 }
@@ -23,6 +25,10 @@ void TFormTemplateEdit::LoadTemplate(const THtmlTemplate& html) {
     if (code >= 0 && code < FUi->ComboBoxCharCode->count())
         FUi->ComboBoxCharCode->setCurrentIndex(code);
     FUi->RichEditHtml->setPlainText(html.Html);
+}
+
+void TFormTemplateEdit::SetItemNames(const QStringList& names) {
+    FHighlighter->SetItemNames(names);
 }
 
 std::unique_ptr<THtmlTemplate> TFormTemplateEdit::CreateTemplate() const {

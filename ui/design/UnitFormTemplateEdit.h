@@ -7,6 +7,8 @@
 
 #include "THtmlTemplate.h"
 
+class THtmlHighlighter;
+
 namespace Ui {
 class TFormTemplateEdit;
 }
@@ -19,6 +21,8 @@ public:
     ~TFormTemplateEdit() override;
 
     void LoadTemplate(const THtmlTemplate& html);
+    // The tag names of the project's items, against which the template's tags are checked.
+    void SetItemNames(const QStringList& names);
     // Every line of the HTML ends in CR LF, the last one too; a line the box only wraps on
     // screen stays one line.
     std::unique_ptr<THtmlTemplate> CreateTemplate() const;
@@ -29,4 +33,5 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<Ui::TFormTemplateEdit> FUi;
+    THtmlHighlighter* FHighlighter;
 };

@@ -3,6 +3,7 @@
 #include "TCursorHourGlass.h"
 #include "TDialogRunner.h"
 #include "TFormUtils.h"
+#include "TInputBase.h"
 #include "TProject.h"
 #include "UnitFormTemplateEdit.h"
 #include "ui_UnitFrameDesignTemplates.h"
@@ -35,6 +36,7 @@ void TFrameDesignTemplates::RefreshTemplateList() {
 
 void TFrameDesignTemplates::ActionTemplateInsertExecute() {
     TFormTemplateEdit editor(window());
+    editor.SetItemNames(ItemNames());
     if (TDialogRunner::ShowModal(editor) != QDialog::Accepted)
         return;
     TCursorHourGlass busy;
@@ -48,12 +50,20 @@ void TFrameDesignTemplates::ActionTemplateUpdateExecute() {
     if (index < 0)
         return;
     TFormTemplateEdit editor(window());
+    editor.SetItemNames(ItemNames());
     editor.LoadTemplate(*Project().GetHtmlTemplate(index));
     if (TDialogRunner::ShowModal(editor) != QDialog::Accepted)
         return;
     Project().ReplaceHtmlTemplate(index, editor.CreateTemplate());
     RefreshTemplateList();
     SelectRow(index);
+}
+
+QStringList TFrameDesignTemplates::ItemNames() const {
+    QStringList names;
+    for (int i = 0; i < Project().InputItems.GetCount(); ++i)
+        names.append(Project().GetInputItem(i)->GetName());
+    return names;
 }
 
 TItemListBase& TFrameDesignTemplates::Entries() const {

@@ -31,5 +31,8 @@ protected:
     void Refresh() override { RefreshTemplateList(); }
 
 private:
+    // The tag names of the project's items, in list order.
+    QStringList ItemNames() const;
+
     std::unique_ptr<Ui::TFrameDesignTemplates> FUi;
 };
