@@ -13,6 +13,7 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget* parent)
     FUi->setupUi(this);
     FUi->RichEditHtml->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FHighlighter = new THtmlHighlighter(FUi->RichEditHtml->document());
+    FUi->FrameFindReplace->Attach(FUi->RichEditHtml, this);
     THelpTopic::Connect(FUi->BtnHelp, THelpTopic::TemplateEdit);
     connect(FUi->BtnOk, &QPushButton::clicked, this, Guarded(this, &TFormTemplateEdit::BtnOkClick));
 }
