@@ -40,7 +40,8 @@ TCommandLine TCommandLine::Parse(const QStringList& args) {
     line.Command = args[1];
     const bool batch = args[1] == u"batch";
     const bool publish = args[1] == u"publish";
-    if (line.Command != u"info" && line.Command != u"page" && !publish && !batch) {
+    const bool projectOnly = args[1] == u"info" || args[1] == u"check";
+    if (!projectOnly && line.Command != u"page" && !publish && !batch) {
         Fail(QStringLiteral("コマンド %1 はありません。").arg(line.Command));
     }
     QString uploadOption;  // the last option that only uploading uses
@@ -80,7 +81,7 @@ TCommandLine TCommandLine::Parse(const QStringList& args) {
         }
     }
     Require(line.Project, "PROJECT.PT");
-    if (line.Command == u"info")
+    if (projectOnly)
         return line;
     Require(line.Template, "--template");
     if (batch) {
@@ -110,6 +111,11 @@ QString TCommandLine::Help() {
         "  orvane-make info PROJECT.PT\n"
         "      読み込んだプロジェクトを JSON で表示します(入力項目、テンプレート、FTP 設定。\n"
         "      パスワードは設定の有無だけ)。\n"
+        "  orvane-make check PROJECT.PT\n"
+        "      テンプレートのタグと入力項目を突き合わせ、見つかったこと(ない項目を指すタグ、\n"
+        "      どのテンプレートでも使われない項目、ページで消えるタグや使われないパラメータ)を\n"
+        "      1 件 1 行で「テンプレート名:行: 内容」(項目のことは「PROJECT.PT: 内容」)と\n"
+        "      表示します。見つかったときの終了コードは 2、なければ何も表示せず 0 です。\n"
         "  orvane-make page PROJECT.PT --template NAME --values VALUES.json --out DIR\n"
         "                   [--page FILE]\n"
         "      ページを DIR に FILE(既定 index.html)としてテンプレートの文字コードで、\n"

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 struct TCommandLine {
-    QString Command;  // "info", "page", "publish", "batch" or "help"
+    QString Command;  // "info", "check", "page", "publish", "batch" or "help"
     QString Project;
     QString Template;
     QString Values;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "TBatchCommand.h"
+#include "TCheckReport.h"
 #include "TCliError.h"
 #include "TCommandLine.h"
 #include "TPageJob.h"
@@ -34,6 +35,11 @@ int Run(const TCommandLine& line) {
         const auto project = LoadProjectFile(line.Project);
         Print(stdout, QString::fromUtf8(QJsonDocument(ProjectToJson(*project)).toJson()));
         return 0;
+    }
+    if (line.Command == u"check") {
+        const QString report = CheckReport(*LoadProjectFile(line.Project), line.Project);
+        Print(stdout, report);
+        return report.isEmpty() ? 0 : TCliError::CheckFailed;
     }
     if (line.Command == u"publish")
         return RunPublish(line);

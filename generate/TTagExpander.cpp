@@ -253,21 +253,47 @@ QStringList ParseParams(const QString& paramText) {
     return params;
 }
 
-// One run of the expander over one text.
+// Counts the lines up to positions asked for in ascending order.
+class TLineCounter {
+public:
+    TLineCounter(const char* begin, const char* end) : FAt(begin), FEnd(end), FBreaks(begin, end) {}
+
+    qsizetype LineOf(const char* p) {
+        for (const char* lineBreak = FBreaks.Next(FAt); lineBreak < p;
+             lineBreak = FBreaks.Next(FAt)) {
+            FAt = TBreakFinder::Skip(lineBreak, FEnd);
+            ++FLine;
+        }
+        return FLine;
+    }
+
+private:
+    const char* FAt;
+    const char* FEnd;
+    TBreakFinder FBreaks;
+    qsizetype FLine = 1;
+};
+
+// One run of the expander over one text. Given a site handler it reports tags with their
+// lines instead of handing them to the tag handler, and keeps going past refused parameters.
 class TExpansion {
 public:
-    TExpansion(const QByteArray& text, const TTagExpander::TOnTag& onTag, const TExtent& extent)
+    TExpansion(const QByteArray& text, const TTagExpander::TOnTag& onTag, const TExtent& extent,
+               const TTagExpander::TOnTagSite* onSite = nullptr)
         : FOnTag(onTag),
+          FOnSite(onSite),
           FPos(text.constData()),
           FEnd(FPos + extent.Size),
           FLongLine(extent.LongLine),
           FFinalBreak(extent.AddFinalBreak),
           FBreaks(FPos, FEnd),
+          FLines(FPos, FEnd),
           FOut(extent.Size + extent.Size / 8 + 2) {}
 
     QByteArray Run() {
         CopyText();
         while (FPos < FEnd) {  // at a "<"
+            FTagStart = FPos;
             ++FPos;
             SkipBlanks();
             if (FPos < FEnd && *FPos == '#') {
@@ -338,15 +364,31 @@ private:
         TOutput paramText(FPos - paramBegin);
         paramText.AppendWithCrLf(FBreaks, paramBegin, FPos);
         const QString tagName = QString::fromUtf8(nameBegin, paramBegin - nameBegin);
-        const QStringList params = ParseParams(QString::fromUtf8(paramText.Take()));
-        QString replacement;
-        if (FOnTag) {
-            FOnTag(tagName, params, replacement);
+        const QString params = QString::fromUtf8(paramText.Take());
+        if (FOnSite) {
+            ReportSite(tagName, params);
+        } else {
+            QString replacement;
+            if (FOnTag) {
+                FOnTag(tagName, ParseParams(params), replacement);
+            }
+            FOut.Append(replacement.toUtf8());
         }
-        FOut.Append(replacement.toUtf8());
         if (FPos < FEnd) {
             ++FPos;
         }
+    }
+
+    void ReportSite(const QString& tagName, const QString& params) {
+        TTagExpander::TTagSite site;
+        site.Line = FLines.LineOf(FTagStart);
+        site.Name = tagName;
+        try {
+            site.Params = ParseParams(params);
+        } catch (const TError& e) {
+            site.Error = e.Message();
+        }
+        (*FOnSite)(site);
     }
 
     // The reader needs the byte at the end: where the text was cut before an overlong line,
@@ -361,11 +403,14 @@ private:
     }
 
     const TTagExpander::TOnTag& FOnTag;
+    const TTagExpander::TOnTagSite* FOnSite;
     const char* FPos;
+    const char* FTagStart = nullptr;
     const char* FEnd;
     qsizetype FLongLine;
     bool FFinalBreak;
     TBreakFinder FBreaks;
+    TLineCounter FLines;
     TOutput FOut;
 };
 
@@ -377,4 +422,17 @@ QString TTagExpander::Expand(const QString& text, const TOnTag& onTag) {
 
 QByteArray TTagExpander::ExpandUtf8(const QByteArray& text, const TOnTag& onTag) {
     return TExpansion(text, onTag, MeasureText(text)).Run();
+}
+
+void TTagExpander::ScanUtf8(const QByteArray& text, const TOnTagSite& onSite) {
+    const TExtent extent = MeasureText(text);
+    try {
+        TExpansion(text, TOnTag(), extent, &onSite).Run();
+    } catch (const TError& e) {
+        // Only the overlong line still stops a scan.
+        TTagSite site;
+        site.Line = extent.LongLine;
+        site.Error = e.Message();
+        onSite(site);
+    }
 }
