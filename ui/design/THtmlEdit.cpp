@@ -36,8 +36,10 @@ QList<THtmlEdit::TLineNumber> THtmlEdit::VisibleLineNumbers() const {
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     const int bottom = viewport()->height();
     while (block.isValid() && top <= bottom) {
-        if (block.isVisible())
-            numbers.append({block.blockNumber() + 1, top});
+        if (block.isVisible() && block.layout()->lineCount() > 0) {
+            const int ascent = qRound(block.layout()->lineAt(0).ascent());
+            numbers.append({block.blockNumber() + 1, top, top + ascent});
+        }
         top += qRound(blockBoundingRect(block).height());
         block = block.next();
     }
@@ -84,7 +86,7 @@ void THtmlEdit::PaintLineNumbers(QPaintEvent* event) {
     painter.setPen(palette().color(QPalette::PlaceholderText));
     const int right = FLineNumberArea->width() - fontMetrics().averageCharWidth() / 2;
     for (const TLineNumber& line : VisibleLineNumbers()) {
-        painter.drawText(0, line.Top, right, fontMetrics().height(), Qt::AlignRight,
-                         QString::number(line.Number));
+        const QString number = QString::number(line.Number);
+        painter.drawText(right - fontMetrics().horizontalAdvance(number), line.Baseline, number);
     }
 }
