@@ -14,6 +14,7 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget* parent)
     FUi->RichEditHtml->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FHighlighter = new THtmlHighlighter(FUi->RichEditHtml->document());
     FUi->FrameFindReplace->Attach(FUi->RichEditHtml, this);
+    FUi->FrameTemplateFindings->Attach(FUi->RichEditHtml);
     THelpTopic::Connect(FUi->BtnHelp, THelpTopic::TemplateEdit);
     connect(FUi->BtnOk, &QPushButton::clicked, this, Guarded(this, &TFormTemplateEdit::BtnOkClick));
 }
@@ -26,10 +27,13 @@ void TFormTemplateEdit::LoadTemplate(const THtmlTemplate& html) {
     if (code >= 0 && code < FUi->ComboBoxCharCode->count())
         FUi->ComboBoxCharCode->setCurrentIndex(code);
     FUi->RichEditHtml->setPlainText(html.Html);
+    // The findings of the template as it was stored show as the editor opens.
+    FUi->FrameTemplateFindings->RefreshFindings();
 }
 
 void TFormTemplateEdit::SetItemNames(const QStringList& names) {
     FHighlighter->SetItemNames(names);
+    FUi->FrameTemplateFindings->SetItemNames(names);
 }
 
 std::unique_ptr<THtmlTemplate> TFormTemplateEdit::CreateTemplate() const {

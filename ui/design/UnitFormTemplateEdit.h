@@ -21,7 +21,8 @@ public:
     ~TFormTemplateEdit() override;
 
     void LoadTemplate(const THtmlTemplate& html);
-    // The tag names of the project's items, against which the template's tags are checked.
+    // The tag names of the project's items, against which the template's tags are coloured
+    // and checked.
     void SetItemNames(const QStringList& names);
     // Every line of the HTML ends in CR LF, the last one too; a line the box only wraps on
     // screen stays one line.

@@ -1,10 +1,13 @@
 #include "UnitFrameDesignTemplates.h"
 
+#include <QStyle>
+
 #include "TCursorHourGlass.h"
 #include "TDialogRunner.h"
 #include "TFormUtils.h"
 #include "TInputBase.h"
 #include "TProject.h"
+#include "TTemplateCheck.h"
 #include "UnitFormTemplateEdit.h"
 #include "ui_UnitFrameDesignTemplates.h"
 
@@ -32,6 +35,25 @@ void TFrameDesignTemplates::RefreshTemplateList() {
     for (int i = 0; i < Project().HtmlTemplates.GetCount(); ++i)
         rows.append({Project().GetHtmlTemplate(i)->Name});
     TFormUtils::FillListView(FUi->ListViewTemplate, rows);
+    RefreshTemplateMarks();
+}
+
+void TFrameDesignTemplates::RefreshTemplateMarks() {
+    std::vector<int> counts(FUi->ListViewTemplate->topLevelItemCount());
+    for (const TTemplateFinding& finding : TTemplateCheck::CheckProject(Project())) {
+        if (finding.Template >= 0 && finding.Template < static_cast<int>(counts.size()))
+            ++counts[finding.Template];
+    }
+    const QIcon mark = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (int row = 0; row < static_cast<int>(counts.size()); ++row) {
+        QTreeWidgetItem* item = FUi->ListViewTemplate->topLevelItem(row);
+        item->setIcon(0, counts[row] > 0 ? mark : QIcon());
+        item->setToolTip(0, counts[row] > 0
+                                ? QStringLiteral("問題が %1 件あります").arg(counts[row])
+                                : QString());
+    }
+    // The mark takes room beside the name.
+    TFormUtils::AutoSizeColumns(FUi->ListViewTemplate);
 }
 
 void TFrameDesignTemplates::ActionTemplateInsertExecute() {

@@ -1,6 +1,6 @@
 #pragma once
-// The design tab's template page: the project's templates by name, added, changed, deleted
-// and moved through the template editor.
+// The design tab's template page: the project's templates by name, each marked when the check
+// finds something in it, added, changed, deleted and moved through the template editor.
 
 #include <memory>
 
@@ -18,6 +18,9 @@ public:
     ~TFrameDesignTemplates() override;
 
     void RefreshTemplateList();
+    // Marks each template in which the check finds something with an icon and a tooltip
+    // naming the number of findings; the row's text stays the template's name.
+    void RefreshTemplateMarks();
 
 public Q_SLOTS:
     void ActionTemplateInsertExecute();
