@@ -2,7 +2,8 @@
 // event until the box has highlighted and painted again. The template is about 1 MB of
 // HTML with template tags; the keys go at its start, its middle and its end, and into the
 // middle of a comment that spans the whole text. Opening such a comment, which changes the
-// colours of everything after it, is timed beside them.
+// colours of everything after it, and the check that runs once typing pauses are timed
+// beside them.
 //
 //   bench_template_edit [--bytes=N] [--keys=N]
 //
@@ -12,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +21,7 @@
 
 #include "THtmlTemplate.h"
 #include "UnitFormTemplateEdit.h"
+#include "UnitFrameTemplateFindings.h"
 
 namespace {
 
@@ -106,6 +109,16 @@ int main(int argc, char** argv) {
     Print("in the middle", Type(table.Box, 0.5, keys));
     Print("at the end", Type(table.Box, 1.0, keys));
     Print("a template tag typed in the middle", Type(table.Box, 0.5, keys, u"<#p name=title>"_qs));
+
+    // After a pause the check runs over the whole text and fills the list; the row for "url"
+    // in every table row makes it a list of thousands.
+    auto* findings = table.Form.findChild<TFrameTemplateFindings*>();
+    QElapsedTimer clock;
+    clock.start();
+    findings->RefreshFindings();
+    const double checkMs = clock.nsecsElapsed() / 1e6;
+    std::printf("%-44s %8.2f (%d rows)\n", "findings after a pause (once)", checkMs,
+                findings->findChild<QListWidget*>()->count());
 
     TEditor comment(QStringLiteral("<!--\n") + html + QStringLiteral("-->\n"), loadMs);
     Print("inside a comment spanning the text", Type(comment.Box, 0.5, keys));
