@@ -1,5 +1,7 @@
 #include "UnitFrameTemplateFindings.h"
 
+#include <algorithm>
+
 #include "THtmlEdit.h"
 #include "TTemplateCheck.h"
 #include "ui_UnitFrameTemplateFindings.h"
@@ -8,6 +10,7 @@ namespace {
 
 // Long enough that a key held down or a word typed costs one check.
 constexpr int PauseMs = 300;
+constexpr int VisibleRows = 3;
 
 }  // namespace
 
@@ -44,7 +47,15 @@ void TFrameTemplateFindings::RefreshFindings() {
             QStringLiteral("行 %1: %2").arg(finding.Line).arg(finding.Text), FUi->ListFindings);
         row->setData(Qt::UserRole, finding.Line);
     }
+    FitHeight();
     setVisible(!findings.empty());
+}
+
+void TFrameTemplateFindings::FitHeight() {
+    // A few rows at most: the HTML box keeps the room, the list scrolls.
+    QListWidget* list = FUi->ListFindings;
+    const int rows = std::clamp(list->count(), 1, VisibleRows);
+    list->setFixedHeight(rows * list->sizeHintForRow(0) + 2 * list->frameWidth());
 }
 
 void TFrameTemplateFindings::GoToFinding(QListWidgetItem* row) {

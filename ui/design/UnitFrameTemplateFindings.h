@@ -32,6 +32,7 @@ public Q_SLOTS:
 
 private:
     void GoToFinding(QListWidgetItem* row);
+    void FitHeight();
 
     std::unique_ptr<Ui::TFrameTemplateFindings> FUi;
     THtmlEdit* FEdit = nullptr;
