@@ -1,6 +1,6 @@
 // Find and replace in the template editor, driven by its keys and buttons: opening and
-// closing the bar, matching with and without case, wrapping, the message when nothing is
-// found, and replacing one or all as a single undo step.
+// closing the bar, its labels, matching with and without case, wrapping, the message when
+// nothing is found, and replacing one or all as a single undo step.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "TDialogScript.h"
@@ -70,6 +71,31 @@ TEST_F(TFrameFindReplaceTest, KeysOpenTheBarForFindingOrReplacingAndEscapeCloses
     Key(Qt::Key_Escape);
     EXPECT_FALSE(Editor.isVisible());
     EXPECT_EQ(Editor.result(), QDialog::Rejected);
+}
+
+TEST_F(TFrameFindReplaceTest, EveryControlIsReachedByItsVisibleLabel) {
+    Html()->setPlainText(QStringLiteral("<#p name=x>"));
+    Editor.SetItemNames({});
+    Key(Qt::Key_H, Qt::ControlModifier);
+    for (QLabel* label : Editor.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_TRUE(label->text().contains(u'&'));
+        ASSERT_NE(label->buddy(), nullptr);
+        // A screen reader may be given the caption with or without its "(&X)" accelerator.
+        QString caption = label->text();
+        caption.remove(u'&');
+        const QString bare = label->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+        const QStringList names = testsupport::AccessibleNames(label->buddy());
+        EXPECT_TRUE(names.contains(caption) || names.contains(bare))
+            << names.join(u'|').toStdString();
+    }
+    for (QAbstractButton* button : Bar()->findChildren<QAbstractButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(testsupport::AccessibleName(button).isEmpty());
+        EXPECT_TRUE(button->text().contains(u'&') || !button->accessibleName().isEmpty());
+    }
 }
 
 TEST_F(TFrameFindReplaceTest, FindsOnWithOrWithoutCaseAndWrapsAround) {
