@@ -7,7 +7,7 @@
 //
 //   bench_template_edit [--bytes=N] [--keys=N]
 //
-// Prints the milliseconds per keystroke (median and slowest) for each place.
+// Prints the milliseconds per keystroke (median, 90th percentile and slowest) for each place.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,6 +39,7 @@ QString LargeTemplate(qsizetype bytes) {
 
 struct TTimes {
     double Median;
+    double Ninetieth;  // percentile: steadier than the slowest on a busy machine
     double Slowest;
 };
 
@@ -62,7 +63,7 @@ TTimes Type(QPlainTextEdit* box, double position, int keys, const QString& text 
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    return {times[times.size() / 2], times[times.size() * 9 / 10], times.back()};
 }
 
 struct TEditor {
@@ -83,7 +84,7 @@ struct TEditor {
 };
 
 void Print(const char* place, const TTimes& t) {
-    std::printf("%-44s %8.2f %8.2f\n", place, t.Median, t.Slowest);
+    std::printf("%-44s %8.2f %8.2f %8.2f\n", place, t.Median, t.Ninetieth, t.Slowest);
 }
 
 }  // namespace
@@ -104,11 +105,15 @@ int main(int argc, char** argv) {
     TEditor table(html, loadMs);
     std::printf("template: %lld bytes, %d lines; loaded and highlighted in %.0f ms\n",
                 static_cast<long long>(html.toUtf8().size()), table.Box->blockCount(), loadMs);
-    std::printf("%-44s %8s %8s\n", "keystroke (ms)", "median", "slowest");
+    std::printf("%-44s %8s %8s %8s\n", "keystroke (ms)", "median", "90th", "slowest");
     Print("at the start", Type(table.Box, 0.0, keys));
     Print("in the middle", Type(table.Box, 0.5, keys));
     Print("at the end", Type(table.Box, 1.0, keys));
     Print("a template tag typed in the middle", Type(table.Box, 0.5, keys, u"<#p name=title>"_qs));
+    Print("a quoted attribute typed in the middle",
+          Type(table.Box, 0.5, keys, u"<a href=\"x.html\">"_qs));
+    Print("a quoted template tag typed in the middle",
+          Type(table.Box, 0.5, keys, u"<#p name=\"title\">"_qs));
 
     // After a pause the check runs over the whole text and fills the list; the row for "url"
     // in every table row makes it a list of thousands.
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
     // Opening a comment at the start recolours everything after it: one key, whole text.
     TEditor opening(html, loadMs);
     const TTimes open = Type(opening.Box, 0.0, 4, u"<!--"_qs);
-    Print("opening a comment at the start (slowest key)", {open.Slowest, open.Slowest});
+    Print("opening a comment at the start (slowest key)",
+          {open.Slowest, open.Slowest, open.Slowest});
     return 0;
 }

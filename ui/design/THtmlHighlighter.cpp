@@ -32,6 +32,9 @@ TLineState Decode(int state) {
             (state & KnownBit) != 0};
 }
 
+// What every item stands for when the page maker is asked about a tag.
+const QString ItemValue = QStringLiteral("1");
+
 int Encode(const TLineState& state) {
     return static_cast<int>(state.Html) | static_cast<int>(state.Tag) << HtmlBits |
            (state.Known ? KnownBit : 0);
@@ -58,7 +61,7 @@ THtmlHighlighter::THtmlHighlighter(QTextDocument* document) : QSyntaxHighlighter
 void THtmlHighlighter::SetItemNames(const QStringList& names) {
     FItems = TOutputDataMap();
     for (const QString& name : names)
-        FItems.Insert(name, TOutputData{QStringLiteral("1"), {}, {}});
+        FItems.Insert(name, TOutputData{ItemValue, {}, {}});
     rehighlight();
 }
 
@@ -141,9 +144,10 @@ QString THtmlHighlighter::TagText(const QString& text, const TTemplateTagScan::T
 }
 
 bool THtmlHighlighter::NamesItem(const QString& tagText) const {
-    // The page maker itself decides: the tag names an item when it takes that item's value.
+    // The page maker itself decides: the tag names an item when it takes that item's value,
+    // which is all the page of this one tag holds apart from a line break.
     try {
-        return THtmlFileMaker::MakeHtml(FItems, tagText) != QStringLiteral("\r\n");
+        return THtmlFileMaker::MakeHtml(FItems, tagText).startsWith(ItemValue);
     } catch (const TError&) {
         return false;
     }

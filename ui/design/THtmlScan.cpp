@@ -62,9 +62,17 @@ void THtmlScan::Scan(QStringView line, qsizetype from, qsizetype to) {
                 break;
         }
     }
-    // An "=" at the end of a line is not followed up on in the next one.
     if (to == line.size())
-        FAfterEquals = FUnquotedValue = false;
+        EndLine();
+}
+
+void THtmlScan::EndLine() {
+    // An "=" at the end of a line is not followed up on in the next one. A quote left open
+    // ends the element with the line: a quote typed into a large template then recolours one
+    // line, not everything after it.
+    FAfterEquals = FUnquotedValue = false;
+    if (FState == TState::InDouble || FState == TState::InSingle)
+        FState = TState::Text;
 }
 
 qsizetype THtmlScan::Text(QStringView line, qsizetype i, qsizetype to) {

@@ -1,7 +1,8 @@
 #pragma once
 // Reads one line of HTML for the highlighter, in stretches between the template's tags:
 // elements with their attributes and values, comments and character references. The state
-// carries a comment, an element or a quoted value that runs on into the next line.
+// carries a comment or an element that runs on into the next line; a quote left open ends the
+// element with its line.
 
 #include <QStringView>
 #include <functional>
@@ -25,6 +26,7 @@ public:
     TState State() const { return FState; }
 
 private:
+    void EndLine();
     qsizetype Text(QStringView line, qsizetype i, qsizetype to);
     qsizetype Comment(QStringView line, qsizetype i, qsizetype to);
     qsizetype InTag(QStringView line, qsizetype i, qsizetype to);

@@ -36,8 +36,9 @@ std::vector<TTemplateTagScan::TPiece> TTemplateTagScan::ScanLine(QStringView lin
         }
         i = next;
     }
+    const bool cut = EndLine();
     if (begin >= 0)
-        pieces.push_back({begin, line.size(), opened, false});
+        pieces.push_back({begin, line.size(), opened, cut});
     return pieces;
 }
 
@@ -48,7 +49,17 @@ qsizetype TTemplateTagScan::FindClose(QStringView line) {
         if (before >= TState::InParams && FState == TState::Outside)
             return i;
     }
-    return -1;
+    return EndLine() ? line.size() : -1;
+}
+
+bool TTemplateTagScan::EndLine() {
+    // Unlike the expander, a quote left open ends its tag with the line, so that a quote typed
+    // into a large template recolours one line, not everything after it; the check still
+    // reports such a tag as the expander reads it.
+    if (FState != TState::InDouble && FState != TState::InSingle)
+        return false;
+    FState = TState::Outside;
+    return true;
 }
 
 qsizetype TTemplateTagScan::Step(QStringView line, qsizetype i) {

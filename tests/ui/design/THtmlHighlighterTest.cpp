@@ -127,6 +127,8 @@ TEST(THtmlHighlighterTest, TemplateTagsAreJudgedAsThePageMakerReadsThem) {
         {R"(<#p name=title alt=">">x)",
          {{R"(<#p name=title alt=">">)", TToken::ItemTag}, {"x", TToken::Plain}}},
         {"<#p name=titel>", {{"<#p name=titel>", TToken::UnknownTag}}},
+        {"a <#p name=title", {{"<#p name=title", TToken::ItemTag}}},
+        {"a <#p name=titel", {{"<#p name=titel", TToken::UnknownTag}}},
         {"<#p name=Title>", {{"<#p name=Title>", TToken::UnknownTag}}},
         {"<#x name=title>", {{"<#x name=title>", TToken::UnknownTag}}},
         {"<#pname=title>", {{"<#pname=title>", TToken::UnknownTag}}},
@@ -182,12 +184,11 @@ TEST(THtmlHighlighterTest, StatesRunOnAcrossLines) {
           {"c -->", TToken::Comment},
           {"d", TToken::Plain},
           {"<i>", TToken::TagName}}},
-        {"<img\n src=\"a\"\n alt='b\nc'>text",
+        {"<img\n src=\"a\"\n alt='b'>text",
          {{"src", TToken::AttributeName},
           {"\"a\"", TToken::AttributeValue},
           {"alt", TToken::AttributeName},
-          {"'b", TToken::AttributeValue},
-          {"c'", TToken::AttributeValue},
+          {"'b'", TToken::AttributeValue},
           {">", TToken::TagName},
           {"text", TToken::Plain}}},
         {"<#p\n  name=title\n>after",
@@ -196,10 +197,27 @@ TEST(THtmlHighlighterTest, StatesRunOnAcrossLines) {
           {">", TToken::ItemTag},
           {"after", TToken::Plain}}},
         {"<\n#p name=title>", {{"#p name=title>", TToken::ItemTag}}},
-        {"<#p name=\"ti\ntle\">x",
+    };
+    for (const auto& [text, expects] : cases) {
+        THighlighted h(QString::fromUtf8(text));
+        ExpectTokens(h.Document, expects);
+    }
+}
+
+// A quote left open ends its element or template tag with the line, so that typing a quote
+// recolours one line, not the rest of a large template.
+TEST(THtmlHighlighterTest, AQuoteLeftOpenEndsWithItsLine) {
+    const std::pair<const char*, std::vector<TExpect>> cases[] = {
+        {"<a title=\"x\n<b>y</b>",
+         {{"\"x", TToken::AttributeValue}, {"<b>", TToken::TagName}, {"y", TToken::Plain}}},
+        {"<a title='x\n<b>y</b>",
+         {{"'x", TToken::AttributeValue}, {"<b>", TToken::TagName}, {"y", TToken::Plain}}},
+        {"<#p name=\"ti\ntle\"><b>",
          {{"<#p name=\"ti", TToken::UnknownTag},
-          {"tle\">", TToken::UnknownTag},
-          {"x", TToken::Plain}}},
+          {"tle\">", TToken::Plain},
+          {"<b>", TToken::TagName}}},
+        {"<p><#p name='title\n<b>",
+         {{"<#p name='title", TToken::ItemTag}, {"<b>", TToken::TagName}}},
     };
     for (const auto& [text, expects] : cases) {
         THighlighted h(QString::fromUtf8(text));
