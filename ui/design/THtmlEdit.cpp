@@ -38,7 +38,7 @@ QList<THtmlEdit::TLineNumber> THtmlEdit::VisibleLineNumbers() const {
     while (block.isValid() && top <= bottom) {
         if (block.isVisible() && block.layout()->lineCount() > 0) {
             const int ascent = qRound(block.layout()->lineAt(0).ascent());
-            numbers.append({block.blockNumber() + 1, top, top + ascent});
+            numbers.append({block.blockNumber() + 1, top + ascent});
         }
         top += qRound(blockBoundingRect(block).height());
         block = block.next();

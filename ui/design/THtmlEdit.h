@@ -11,8 +11,7 @@ class THtmlEdit : public QPlainTextEdit {
 public:
     struct TLineNumber {
         int Number;    // from 1
-        int Top;       // in the margin's co-ordinates
-        int Baseline;  // of the line's first screen line, where the text's letters stand
+        int Baseline;  // of the line's first screen line, in the margin's co-ordinates
     };
 
     explicit THtmlEdit(QWidget* parent = nullptr);

@@ -44,18 +44,19 @@ TEST(THtmlEditTest, AWrappedLineKeepsOneNumber) {
     THtmlEdit edit;
     edit.resize(300, 400);
     edit.show();
-    const QString longLine = QStringLiteral("<p>とても長い行</p>").repeated(20);
+    const QString longLine = QStringLiteral("<p>a very long line</p>").repeated(20);
     edit.setPlainText(QStringLiteral("a\n") + longLine + QStringLiteral("\nb\nc"));
     const QList<THtmlEdit::TLineNumber> numbers = edit.VisibleLineNumbers();
     ASSERT_EQ(numbers.size(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(numbers[i].Number, i + 1);
-    const int oneLine = numbers[3].Top - numbers[2].Top;
+    const int oneLine = numbers[3].Baseline - numbers[2].Baseline;
     EXPECT_GT(oneLine, 0);
-    EXPECT_EQ(numbers[1].Top - numbers[0].Top, oneLine);
-    EXPECT_GE(numbers[2].Top - numbers[1].Top, 2 * oneLine);
+    EXPECT_EQ(numbers[1].Baseline - numbers[0].Baseline, oneLine);
+    EXPECT_GE(numbers[2].Baseline - numbers[1].Baseline, 2 * oneLine);
     // Nine text lines wrapped into many screen lines still need one digit.
-    edit.setPlainText(longLine.repeated(9));
+    edit.setPlainText(QStringList(9, longLine).join(u'\n'));
+    ASSERT_EQ(edit.blockCount(), 9);
     EXPECT_EQ(edit.LineNumberAreaWidth(), THtmlEdit().LineNumberAreaWidth());
 }
 
