@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -90,4 +91,20 @@ TEST(TFrameTemplateFindingsTest, DoubleClickPutsTheCursorOnTheFindingsLine) {
         EXPECT_TRUE(html->textCursor().block().text().startsWith(u"<#p")) << text;
         EXPECT_EQ(editor.focusWidget(), html) << text;
     }
+}
+
+TEST(TFrameTemplateFindingsTest, TheHtmlBoxTakesTheRoomWhenTheEditorGrows) {
+    TFormTemplateEdit editor;
+    Open(editor, "<#p name=x>");
+    auto* frame = Child<QWidget>(editor, "FrameTemplateFindings");
+    auto* html = Child<QPlainTextEdit>(editor, "RichEditHtml");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }, CeilingMs));
+    editor.resize(426, 354);
+    editor.layout()->activate();
+    const int listHeight = frame->height();
+    const int htmlHeight = html->height();
+    editor.resize(760, 654);
+    editor.layout()->activate();
+    EXPECT_EQ(frame->height(), listHeight);
+    EXPECT_EQ(html->height(), htmlHeight + 300);
 }
