@@ -34,12 +34,12 @@ void TFrameFindReplace::Attach(QPlainTextEdit* edit, QWidget* scope) {
         QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFind(); }, this);
     key(
         QKeySequence(Qt::CTRL | Qt::Key_H), [this] { ShowReplace(); }, this);
-    // With the bar closed, F3 opens it: there is nothing to look for yet.
+    // With the bar closed F3 looks again for what was looked for last, and shows the bar for
+    // what it finds or for the text to look for.
     key(
-        QKeySequence(Qt::Key_F3), [this] { isVisible() ? void(FindNext()) : ShowFind(); }, this);
+        QKeySequence(Qt::Key_F3), [this] { FindNext(); }, this);
     key(
-        QKeySequence(Qt::SHIFT | Qt::Key_F3),
-        [this] { isVisible() ? void(FindPrevious()) : ShowFind(); }, this);
+        QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindPrevious(); }, this);
     // Escape closes the bar while it shows; otherwise it stays the dialog's Cancel.
     FEscape = key(
         QKeySequence(Qt::Key_Escape), [this] { CloseBar(); }, this);
@@ -63,10 +63,14 @@ void TFrameFindReplace::Open(bool replacing) {
     for (QWidget* w : replaceRow)
         w->setVisible(replacing);
     FUi->LabelMessage->clear();
-    show();
-    FEscape->setEnabled(true);
+    Reveal();
     FUi->EditFind->setFocus(Qt::ShortcutFocusReason);
     FUi->EditFind->selectAll();
+}
+
+void TFrameFindReplace::Reveal() {
+    show();
+    FEscape->setEnabled(true);
 }
 
 void TFrameFindReplace::CloseBar() {
@@ -86,6 +90,7 @@ bool TFrameFindReplace::Find(bool backward) {
         ShowFind();
         return false;
     }
+    Reveal();
     QTextDocument::FindFlags flags = FindFlags();
     if (backward)
         flags |= QTextDocument::FindBackward;

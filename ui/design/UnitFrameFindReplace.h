@@ -41,6 +41,8 @@ protected:
 
 private:
     void Open(bool replacing);
+    // Shows the bar, with Escape to close it, leaving the focus where it is.
+    void Reveal();
     bool Find(bool backward);
     bool SelectionMatches() const;
     QTextDocument::FindFlags FindFlags() const;

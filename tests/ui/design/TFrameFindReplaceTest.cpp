@@ -52,6 +52,11 @@ protected:
 
 TEST_F(TFrameFindReplaceTest, KeysOpenTheBarForFindingOrReplacingAndEscapeClosesIt) {
     EXPECT_FALSE(Bar()->isVisible());
+    // With nothing looked for yet, F3 opens the bar for the text to look for.
+    Key(Qt::Key_F3);
+    EXPECT_TRUE(Bar()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"EditFind");
+    Key(Qt::Key_Escape);
     Key(Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(Bar()->isVisible());
     EXPECT_FALSE(Child<QLineEdit>(Editor, "EditReplace")->isVisible());
@@ -123,6 +128,15 @@ TEST_F(TFrameFindReplaceTest, FindsOnWithOrWithoutCaseAndWrapsAround) {
         // The last step wrapped around the text, which the bar tells.
         EXPECT_FALSE(Message().isEmpty()) << c.MatchCase;
     }
+    // With the bar closed, F3 looks again for the last text with the last case rule (the
+    // case matters, as in the last case above) and shows the bar; the focus stays in the HTML.
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Bar()->isVisible());
+    Html()->moveCursor(QTextCursor::Start);
+    Key(Qt::Key_F3);
+    EXPECT_TRUE(Bar()->isVisible());
+    EXPECT_EQ(Html()->textCursor().selectionStart(), 6);
+    EXPECT_EQ(QApplication::focusWidget(), Html());
     // Enter in the find box finds on; the dialog stays open.
     FindFromStart(QStringLiteral("apple"), false);
     Key(Qt::Key_Return);
