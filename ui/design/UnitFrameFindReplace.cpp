@@ -25,24 +25,19 @@ TFrameFindReplace::~TFrameFindReplace() = default;
 
 void TFrameFindReplace::Attach(QPlainTextEdit* edit, QWidget* scope) {
     FEdit = edit;
-    const auto key = [scope](const QKeySequence& keys, auto slot, QObject* receiver) {
-        auto* shortcut = new QShortcut(keys, scope, receiver, slot);
+    const auto key = [this, scope](const QKeySequence& keys, auto slot) {
+        auto* shortcut = new QShortcut(keys, scope, this, slot);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         return shortcut;
     };
-    key(
-        QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFind(); }, this);
-    key(
-        QKeySequence(Qt::CTRL | Qt::Key_H), [this] { ShowReplace(); }, this);
+    key(QKeySequence(Qt::CTRL | Qt::Key_F), &TFrameFindReplace::ShowFind);
+    key(QKeySequence(Qt::CTRL | Qt::Key_H), &TFrameFindReplace::ShowReplace);
     // With the bar closed F3 looks again for what was looked for last, and shows the bar for
     // what it finds or for the text to look for.
-    key(
-        QKeySequence(Qt::Key_F3), [this] { FindNext(); }, this);
-    key(
-        QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindPrevious(); }, this);
+    key(QKeySequence(Qt::Key_F3), &TFrameFindReplace::FindNext);
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F3), &TFrameFindReplace::FindPrevious);
     // Escape closes the bar while it shows; otherwise it stays the dialog's Cancel.
-    FEscape = key(
-        QKeySequence(Qt::Key_Escape), [this] { CloseBar(); }, this);
+    FEscape = key(QKeySequence(Qt::Key_Escape), &TFrameFindReplace::CloseBar);
     FEscape->setEnabled(false);
 }
 
