@@ -18,6 +18,9 @@ constexpr int HtmlBits = 3;
 constexpr int TagBits = 3;
 constexpr int KnownBit = 1 << (HtmlBits + TagBits);
 
+// What every item stands for when the page maker is asked about a tag.
+const QString ItemValue = QStringLiteral("1");
+
 struct TLineState {
     THtmlScan::TState Html = THtmlScan::TState::Text;
     TTagState Tag = TTagState::Outside;
@@ -31,9 +34,6 @@ TLineState Decode(int state) {
             static_cast<TTagState>((state >> HtmlBits) & ((1 << TagBits) - 1)),
             (state & KnownBit) != 0};
 }
-
-// What every item stands for when the page maker is asked about a tag.
-const QString ItemValue = QStringLiteral("1");
 
 int Encode(const TLineState& state) {
     return static_cast<int>(state.Html) | static_cast<int>(state.Tag) << HtmlBits |
