@@ -1,6 +1,23 @@
 #include "TWidgetDriving.h"
 
+#include <QAccessible>
+
 namespace testsupport {
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+QStringList AccessibleNames(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        return {};
+    QStringList names{accessible->text(QAccessible::Name)};
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+        names << label->text(QAccessible::Name);
+    return names;
+}
 
 void SetText(const QObject& root, const QString& name, const QString& text) {
     if (auto* edit = Child<QLineEdit>(root, name))

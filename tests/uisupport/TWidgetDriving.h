@@ -1,11 +1,13 @@
 #pragma once
 // Drives the controls of a window in a widget test by their object names: finds children,
-// puts text into boxes, clicks buttons, and makes the dialog answers that press OK or Cancel.
+// puts text into boxes, clicks buttons, and makes the dialog answers that press OK or Cancel;
+// and tells what the accessibility interface calls a control.
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,11 @@ T* Child(const QObject& root, const QString& name) {
     EXPECT_NE(child, nullptr) << "no child named " << name.toStdString();
     return child;
 }
+
+// What a screen reader calls a control, and that with the names of the labels it is labelled
+// by (on Linux a drop-down's name is its current text; its label is a relation).
+QString AccessibleName(QWidget* widget);
+QStringList AccessibleNames(QWidget* widget);
 
 // Puts text into the line edit named `name`.
 void SetText(const QObject& root, const QString& name, const QString& text);

@@ -4,6 +4,7 @@
 
 #include "TGuarded.h"
 #include "THelpTopic.h"
+#include "THtmlHighlighter.h"
 #include "TLivePreviewPane.h"
 #include "TMessageBox.h"
 #include "TPreviewJob.h"
@@ -13,6 +14,9 @@ TFormTemplateEdit::TFormTemplateEdit(QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::TFormTemplateEdit>()) {
     FUi->setupUi(this);
     FUi->RichEditHtml->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    FHighlighter = new THtmlHighlighter(FUi->RichEditHtml->document());
+    FUi->FrameFindReplace->Attach(FUi->RichEditHtml, this);
+    FUi->FrameTemplateFindings->Attach(FUi->RichEditHtml);
     THelpTopic::Connect(FUi->BtnHelp, THelpTopic::TemplateEdit);
     connect(FUi->BtnOk, &QPushButton::clicked, this, Guarded(this, &TFormTemplateEdit::BtnOkClick));
     ConnectLivePreview();
@@ -35,6 +39,13 @@ void TFormTemplateEdit::LoadTemplate(const THtmlTemplate& html) {
     if (code >= 0 && code < FUi->ComboBoxCharCode->count())
         FUi->ComboBoxCharCode->setCurrentIndex(code);
     FUi->RichEditHtml->setPlainText(html.Html);
+    // The findings of the template as it was stored show as the editor opens.
+    FUi->FrameTemplateFindings->RefreshFindings();
+}
+
+void TFormTemplateEdit::SetItemNames(const QStringList& names) {
+    FHighlighter->SetItemNames(names);
+    FUi->FrameTemplateFindings->SetItemNames(names);
 }
 
 std::unique_ptr<THtmlTemplate> TFormTemplateEdit::CreateTemplate() const {

@@ -9,6 +9,8 @@
 #include "THtmlTemplate.h"
 
 class TFrameInputItemList;
+class THtmlHighlighter;
+
 namespace Ui {
 class TFormTemplateEdit;
 }
@@ -23,6 +25,9 @@ public:
     void LoadTemplate(const THtmlTemplate& html);
     // The input pane whose values the live preview puts into the page; none: no values.
     void SetInputPane(const TFrameInputItemList* pane) { FInputPane = pane; }
+    // The tag names of the project's items, against which the template's tags are coloured
+    // and checked.
+    void SetItemNames(const QStringList& names);
     // Every line of the HTML ends in CR LF, the last one too; a line the box only wraps on
     // screen stays one line.
     std::unique_ptr<THtmlTemplate> CreateTemplate() const;
@@ -36,4 +41,5 @@ private:
 
     std::unique_ptr<Ui::TFormTemplateEdit> FUi;
     const TFrameInputItemList* FInputPane = nullptr;
+    THtmlHighlighter* FHighlighter;
 };

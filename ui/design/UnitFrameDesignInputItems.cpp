@@ -50,6 +50,7 @@ void TFrameDesignInputItems::RefreshInputList() {
         rows.append({GetInputTypeName(item), item.GetCaption(), item.GetName()});
     }
     TFormUtils::FillListView(FUi->ListViewInput, rows);
+    Q_EMIT InputListRefreshed();
 }
 
 void TFrameDesignInputItems::ActionInputInsertExecute() {

@@ -20,6 +20,10 @@ public:
 
     void RefreshInputList();
 
+Q_SIGNALS:
+    // After every rebuild of the list: the items changed, or the project was replaced.
+    void InputListRefreshed();
+
 public Q_SLOTS:
     // Opens the menu of kinds with its corner at the centre of "追加(&I)".
     void ActionInputInsertExecute();

@@ -1,6 +1,6 @@
 #pragma once
-// The design tab's template page: the project's templates by name, added, changed, deleted
-// and moved through the template editor.
+// The design tab's template page: the project's templates by name, each marked when the check
+// finds something in it, added, changed, deleted and moved through the template editor.
 
 #include <memory>
 
@@ -21,6 +21,9 @@ public:
     void RefreshTemplateList();
     // The input pane whose values the editor's live preview uses.
     void SetInputPane(const TFrameInputItemList* pane) { FInputPane = pane; }
+    // Marks each template in which the check finds something with an icon and a tooltip
+    // naming the number of findings; the row's text stays the template's name.
+    void RefreshTemplateMarks();
 
 public Q_SLOTS:
     void ActionTemplateInsertExecute();
@@ -34,6 +37,9 @@ protected:
     void Refresh() override { RefreshTemplateList(); }
 
 private:
+    // The tag names of the project's items, in list order.
+    QStringList ItemNames() const;
+
     std::unique_ptr<Ui::TFrameDesignTemplates> FUi;
     const TFrameInputItemList* FInputPane = nullptr;
 };

@@ -13,6 +13,9 @@ void TFormMain::CreateDesignTabs() {
     ui->LayoutInputItems->addWidget(FDesignInputItems);
     FDesignTemplates = new TFrameDesignTemplates(ui->TabSheetTemplates, project);
     ui->LayoutTemplates->addWidget(FDesignTemplates);
+    // A template's mark depends on the items as much as on its own tags.
+    connect(FDesignInputItems, &TFrameDesignInputItems::InputListRefreshed, FDesignTemplates,
+            &TFrameDesignTemplates::RefreshTemplateMarks);
     FDesignOutput = new TFrameDesignOutput(ui->TabSheetOutput, project);
     ui->LayoutOutput->addWidget(FDesignOutput);
 }

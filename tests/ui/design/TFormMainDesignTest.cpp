@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -180,6 +181,53 @@ TEST_F(TFormMainDesignTest, TemplatesAreAddedAndChangedInPlace) {
     Script.AnswerDialog(PressCancel());
     List("ListViewTemplate")->itemDoubleClicked(List("ListViewTemplate")->topLevelItem(1), 0);
     EXPECT_EQ(Rows("ListViewTemplate"), QStringList({"トップ", "t1"}));
+}
+
+TEST_F(TFormMainDesignTest, TemplatesWithFindingsAreMarkedAndTheEditorKnowsTheItems) {
+    const auto mark = [this](int row) {
+        QTreeWidgetItem* item = List("ListViewTemplate")->topLevelItem(row);
+        return std::make_pair(!item->icon(0).isNull(), item->toolTip(0));
+    };
+    QStringList shownFindings;
+    const auto findings = [&shownFindings](QDialog& editor) {
+        auto* list = Child<QListWidget>(editor, "ListFindings");
+        shownFindings.clear();
+        for (int i = 0; i < list->count(); ++i)
+            shownFindings << list->item(i)->text();
+    };
+    Script.AnswerDialog(PressOk([&](QDialog& editor) {
+        SetText(editor, "EditName", "価格表");
+        Child<QPlainTextEdit>(editor, "RichEditHtml")
+            ->setPlainText(QStringLiteral("<#p name=title>\n<#p name=titel>"));
+    }));
+    Trigger("ActionTemplateInsert");
+    AddTemplates(1);
+    EXPECT_EQ(mark(0), std::make_pair(true, QStringLiteral("問題が 2 件あります")));
+    EXPECT_EQ(mark(1), std::make_pair(false, QString()));
+
+    // A new item is seen by the mark and by the editor.
+    AddItem("ActionInputInsertEdit", Named("題名", "title"));
+    EXPECT_EQ(mark(0), std::make_pair(true, QStringLiteral("問題が 1 件あります")));
+    Script.AnswerDialog([&](QDialog& editor) {
+        findings(editor);
+        Click(editor, "BtnCancel");
+    });
+    Select("ListViewTemplate", 0);
+    Trigger("ActionTemplateUpdate");
+    EXPECT_EQ(shownFindings, QStringList{"行 2: 項目「titel」はありません"});
+
+    Script.AnswerDialog(PressOk([](QDialog& editor) {
+        Child<QPlainTextEdit>(editor, "RichEditHtml")->setPlainText(u"<#p name=title>"_qs);
+    }));
+    Trigger("ActionTemplateUpdate");
+    EXPECT_EQ(mark(0), std::make_pair(false, QString()));
+    EXPECT_EQ(Rows("ListViewTemplate"), QStringList({"価格表", "t0"}));
+
+    // Deleting the item the template uses marks it again.
+    Select("ListViewInput", 0);
+    Script.AnswerMessage(TAnswer::Yes);
+    Trigger("ActionInputDelete");
+    EXPECT_EQ(mark(0), std::make_pair(true, QStringLiteral("問題が 1 件あります")));
 }
 
 // Delete and move work alike on both lists.

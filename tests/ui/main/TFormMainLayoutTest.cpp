@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -16,27 +15,13 @@
 #include <QVBoxLayout>
 
 #include "TMainWindowFixture.h"
+#include "TWidgetDriving.h"
 
 namespace {
 
 using TFormMainLayoutTest = testsupport::TMainWindowFixture;
-
-QString AccessibleName(QWidget* widget) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
-}
-
-// What a screen reader can call a control: its name and the names of the labels it is
-// labelled by (on Linux a drop-down's name is its current text; its label is a relation).
-QStringList NamesOf(QWidget* widget) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    if (!accessible)
-        return {};
-    QStringList names{accessible->text(QAccessible::Name)};
-    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
-        names << label->text(QAccessible::Name);
-    return names;
-}
+using testsupport::AccessibleName;
+using testsupport::AccessibleNames;
 
 QStringList TabTitles(QTabWidget* tabs) {
     QStringList titles;
@@ -165,8 +150,8 @@ TEST_F(TFormMainLayoutTest, EveryLabelNamesItsControl) {
         ASSERT_NE(label->buddy(), nullptr);
         QString caption = label->text();
         caption.remove(QLatin1Char('&'));
-        EXPECT_TRUE(NamesOf(label->buddy()).contains(caption))
-            << NamesOf(label->buddy()).join(u'|').toStdString();
+        EXPECT_TRUE(AccessibleNames(label->buddy()).contains(caption))
+            << AccessibleNames(label->buddy()).join(u'|').toStdString();
     }
 }
 
