@@ -61,7 +61,7 @@ QJsonObject ProjectToJson(const TProject& project) {
         const THtmlTemplate& t = *project.GetHtmlTemplate(i);
         templates.append(QJsonObject{{QStringLiteral("Name"), t.Name},
                                      {QStringLiteral("CharCode"), t.GetCharCode()},
-                                     {QStringLiteral("Html"), t.Html}});
+                                     {QStringLiteral("Html"), t.HtmlText()}});
     }
     const TFtpConfig& ftp = project.FtpConfig;
     const QJsonObject ftpJson{{QStringLiteral("IsUse"), ftp.IsUse},

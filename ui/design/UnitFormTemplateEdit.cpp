@@ -22,7 +22,7 @@ void TFormTemplateEdit::LoadTemplate(const THtmlTemplate& html) {
     const int code = html.GetCharCode();
     if (code >= 0 && code < FUi->ComboBoxCharCode->count())
         FUi->ComboBoxCharCode->setCurrentIndex(code);
-    FUi->RichEditHtml->setPlainText(html.Html);
+    FUi->RichEditHtml->setPlainText(html.HtmlText());
 }
 
 std::unique_ptr<THtmlTemplate> TFormTemplateEdit::CreateTemplate() const {

@@ -44,7 +44,7 @@ void TPreviewCommand::Execute(QWidget* owner, int templateIndex, const TFrameInp
     const TTempDir folder;
     const TGeneratedPage page = Generate(htmlTemplate, pane, folder);
     TFormHtmlPreview window(owner);
-    window.SetHtml(page.Text, page.CodePage);
+    window.SetHtml(page.Text(), page.CodePage);
     window.SetImageFiles(page.Pictures);
     window.SetFtpConfig(project.FtpConfig);
     TDialogRunner::ShowModal(window);
