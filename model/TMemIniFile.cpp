@@ -101,22 +101,26 @@ TMemIniFile::TMemIniFile(const QString& path) : FPath(path) {
 }
 
 // ASCII lines are parsed where they lie in the file. The other lines are converted together,
-// each ended by LF (which no converted text holds), and parsed in the converted text.
+// each ended by LF (which no converted text holds), and parsed in the converted text. Lines
+// are found and checked once: the second walk goes over what the first one noted.
 void TMemIniFile::ParseBytes(bool utf8) {
     // Behind the mark of a UTF-8 file a second mark is dropped too; any later one is text.
     const QByteArrayView bom("\xEF\xBB\xBF");
     const QByteArrayView whole(FBytes);
     const qsizetype skip = !utf8 ? 0 : whole.sliced(3).startsWith(bom) ? 6 : 3;
     const QByteArrayView bytes = whole.sliced(skip);
-    QByteArray other;
-    const auto forEachLine = [bytes](auto onLine) {
-        TLineBreaks<char>(bytes.begin(), bytes.end())
-            .ForEach(
-                [&](const char* begin, const char* end) { onLine(QByteArrayView(begin, end)); });
+    struct TSpan {
+        const char* Begin;
+        const char* End;
+        bool Ascii;
     };
-    forEachLine([&other](QByteArrayView line) {
-        if (!TCodePage::IsAscii(line)) {
-            other += line;
+    std::vector<TSpan> lines;
+    QByteArray other;
+    TLineBreaks<char>(bytes.begin(), bytes.end()).ForEach([&](const char* begin, const char* end) {
+        const bool ascii = TCodePage::IsAscii(QByteArrayView(begin, end));
+        lines.push_back(TSpan{begin, end, ascii});
+        if (!ascii) {
+            other.append(begin, end - begin);
             other += '\n';
         }
     });
@@ -127,15 +131,15 @@ void TMemIniFile::ParseBytes(bool utf8) {
     other.clear();
     TSection* current = nullptr;
     qsizetype decoded = 0;
-    forEachLine([&](QByteArrayView line) {
-        if (TCodePage::IsAscii(line)) {
-            ParseLine(QLatin1StringView(line.data(), line.size()), current);
-            return;
+    for (const TSpan& line : lines) {
+        if (line.Ascii) {
+            ParseLine(QLatin1StringView(line.Begin, line.End), current);
+            continue;
         }
         const qsizetype end = FText.indexOf(u'\n', decoded);
         ParseLine(QStringView(FText).sliced(decoded, end - decoded), current);
         decoded = end + 1;
-    });
+    }
 }
 
 void TMemIniFile::ParseText() {

@@ -172,10 +172,10 @@ QByteArray TCodePage::Encode(const QString& text, int codePage) {
     return out;
 }
 
-QByteArray TCodePage::EncodeUtf8(QByteArrayView utf8, int codePage) {
+QByteArray TCodePage::EncodeUtf8(const QByteArray& utf8, int codePage) {
     const char* name = Require(codePage);
     if (codePage == Utf8) {
-        return utf8.toByteArray();
+        return utf8;
     }
     const char* const end = utf8.data() + utf8.size();
     QByteArray out;
