@@ -80,6 +80,49 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
+// The lines of a file with whether each is ASCII, walked twice by the parser. The first walk
+// keeps the end and kind of every long line, so that the second one does not scan a line as
+// long as a template's Base64 again; short lines leave nothing behind, so what is kept stays
+// a few bytes per kilobyte of file whatever the file holds.
+class TAsciiLines {
+public:
+    explicit TAsciiLines(QByteArrayView bytes) : FBegin(bytes.begin()), FEnd(bytes.end()) {}
+
+    // Calls onLine(line, ascii) for every line, the empty one after a final break included.
+    template <typename OnLine>
+    void ForEach(OnLine onLine) {
+        TLineBreaks<char> breaks(FBegin, FEnd);
+        size_t known = 0;
+        for (const char* start = FBegin;;) {
+            TLine line;
+            if (known < FLong.size() && FLong[known].Begin == start) {
+                line = FLong[known++];
+            } else {
+                const char* end = breaks.Next(start);
+                line = TLine{start, end, TCodePage::IsAscii(QByteArrayView(start, end))};
+                if (end - start >= LongLine)
+                    FLong.push_back(line);
+            }
+            onLine(QByteArrayView(line.Begin, line.End), line.Ascii);
+            if (line.End == FEnd)
+                return;
+            start = TLineBreaks<char>::Skip(line.End, FEnd);
+        }
+    }
+
+private:
+    static constexpr qsizetype LongLine = 4096;
+    struct TLine {
+        const char* Begin;
+        const char* End;
+        bool Ascii;
+    };
+
+    const char* FBegin;
+    const char* FEnd;
+    std::vector<TLine> FLong;
+};
+
 }  // namespace
 
 TMemIniFile::TMemIniFile(const QString& path) : FPath(path) {
@@ -101,26 +144,18 @@ TMemIniFile::TMemIniFile(const QString& path) : FPath(path) {
 }
 
 // ASCII lines are parsed where they lie in the file. The other lines are converted together,
-// each ended by LF (which no converted text holds), and parsed in the converted text. Lines
-// are found and checked once: the second walk goes over what the first one noted.
+// each ended by LF (which no converted text holds), and parsed in the converted text.
 void TMemIniFile::ParseBytes(bool utf8) {
     // Behind the mark of a UTF-8 file a second mark is dropped too; any later one is text.
     const QByteArrayView bom("\xEF\xBB\xBF");
     const QByteArrayView whole(FBytes);
     const qsizetype skip = !utf8 ? 0 : whole.sliced(3).startsWith(bom) ? 6 : 3;
     const QByteArrayView bytes = whole.sliced(skip);
-    struct TSpan {
-        const char* Begin;
-        const char* End;
-        bool Ascii;
-    };
-    std::vector<TSpan> lines;
+    TAsciiLines lines(bytes);
     QByteArray other;
-    TLineBreaks<char>(bytes.begin(), bytes.end()).ForEach([&](const char* begin, const char* end) {
-        const bool ascii = TCodePage::IsAscii(QByteArrayView(begin, end));
-        lines.push_back(TSpan{begin, end, ascii});
+    lines.ForEach([&other](QByteArrayView line, bool ascii) {
         if (!ascii) {
-            other.append(begin, end - begin);
+            other += line;
             other += '\n';
         }
     });
@@ -131,15 +166,15 @@ void TMemIniFile::ParseBytes(bool utf8) {
     other.clear();
     TSection* current = nullptr;
     qsizetype decoded = 0;
-    for (const TSpan& line : lines) {
-        if (line.Ascii) {
-            ParseLine(QLatin1StringView(line.Begin, line.End), current);
-            continue;
+    lines.ForEach([&](QByteArrayView line, bool ascii) {
+        if (ascii) {
+            ParseLine(QLatin1StringView(line.data(), line.size()), current);
+            return;
         }
         const qsizetype end = FText.indexOf(u'\n', decoded);
         ParseLine(QStringView(FText).sliced(decoded, end - decoded), current);
         decoded = end + 1;
-    }
+    });
 }
 
 void TMemIniFile::ParseText() {
