@@ -142,7 +142,7 @@ TEST(TStringUtility, Utf8FromBase64IsTheUtf8OfTheText) {
         "cut \xE6\x97",
         "\x80 lone continuation",
         "\xEF\xBB\xBF\xFF mark before a bad byte",
-        "\xEF\xBB\xBF\xEF\xBB\xBF" "a\xFF" "b",
+        "\xEF\xBB\xBF\xEF\xBB\xBF\x61\xFF\x62 two marks, then a bad byte",
         "日本語\r\n",
     };
     for (const QByteArray& bytes : cases) {
