@@ -6,7 +6,6 @@
 
 #include "TAtomicFile.h"
 #include "TCliError.h"
-#include "TCodePage.h"
 #include "TCommandLine.h"
 #include "TEnteredValues.h"
 #include "TEntryCheck.h"
@@ -73,7 +72,7 @@ TPageJob::TPageJob(const TCommandLine& line) : FProject(LoadProjectFile(line.Pro
 }
 
 QByteArray TPageJob::PageBytes() const {
-    return TCodePage::Encode(FPage.Text, FPage.CodePage);
+    return FPage.Bytes();
 }
 
 QStringList TPageJob::WriteTo(const QString& dir, const QString& pageFile) const {

@@ -1,6 +1,8 @@
 #include "TProjectInfo.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "TInputComboBox.h"
 #include "TInputDateTime.h"
@@ -43,8 +45,7 @@ void AddKindFields(QJsonObject& o, const TInputBase& base) {
     }
 }
 
-}  // namespace
-
+// The project with every template's HTML left empty.
 QJsonObject ProjectToJson(const TProject& project) {
     QJsonArray items;
     for (int i = 0; i < project.InputItems.GetCount(); ++i) {
@@ -61,7 +62,7 @@ QJsonObject ProjectToJson(const TProject& project) {
         const THtmlTemplate& t = *project.GetHtmlTemplate(i);
         templates.append(QJsonObject{{QStringLiteral("Name"), t.Name},
                                      {QStringLiteral("CharCode"), t.GetCharCode()},
-                                     {QStringLiteral("Html"), t.Html}});
+                                     {QStringLiteral("Html"), QString()}});
     }
     const TFtpConfig& ftp = project.FtpConfig;
     const QJsonObject ftpJson{{QStringLiteral("IsUse"), ftp.IsUse},
@@ -75,4 +76,32 @@ QJsonObject ProjectToJson(const TProject& project) {
     return QJsonObject{{QStringLiteral("InputItems"), items},
                        {QStringLiteral("HtmlTemplates"), templates},
                        {QStringLiteral("FTP"), ftpJson}};
+}
+
+// Where the value of the next template's empty "Html" goes, after `from`: a key at a line's
+// start. No string value holds a line break or a quote unescaped, so only keys match.
+qsizetype NextHtmlValue(const QByteArray& json, qsizetype from) {
+    const QByteArrayView key = "\"Html\": \"\"";
+    for (qsizetype at = json.indexOf(key, from);; at = json.indexOf(key, at + 1)) {
+        qsizetype lineStart = at;
+        while (lineStart > 0 && json[lineStart - 1] == ' ')
+            --lineStart;
+        if (lineStart > 0 && json[lineStart - 1] == '\n')
+            return at + key.size() - 1;
+    }
+}
+
+}  // namespace
+
+void WriteProjectInfo(const TProject& project, const TJsonString::TOnBlock& write) {
+    const QByteArray skeleton = QJsonDocument(ProjectToJson(project)).toJson();
+    const QByteArrayView rest(skeleton);
+    qsizetype from = 0;
+    for (int i = 0; i < project.HtmlTemplates.GetCount(); ++i) {
+        const qsizetype at = NextHtmlValue(skeleton, from);
+        write(rest.sliced(from, at - from));
+        TJsonString::Escape(project.GetHtmlTemplate(i)->Html, write);
+        from = at;
+    }
+    write(rest.sliced(from));
 }

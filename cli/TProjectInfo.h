@@ -1,9 +1,10 @@
 #pragma once
-// The project as loaded, as JSON: items with every field of their kind, templates and the
-// FTP settings (the password only as whether one is set).
+// The project as loaded, as indented JSON in UTF-8: items with every field of their kind,
+// templates and the FTP settings (the password only as whether one is set). The templates'
+// HTML goes out from its bytes in blocks, so a large template is never copied on the way.
 
-#include <QJsonObject>
+#include "TJsonString.h"
 
 class TProject;
 
-QJsonObject ProjectToJson(const TProject& project);
+void WriteProjectInfo(const TProject& project, const TJsonString::TOnBlock& write);

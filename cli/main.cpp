@@ -1,7 +1,6 @@
 // orvane-make: page generation and publishing without a window, for scripts and batch work.
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -33,7 +32,9 @@ int Run(const TCommandLine& line) {
     }
     if (line.Command == u"info") {
         const auto project = LoadProjectFile(line.Project);
-        Print(stdout, QString::fromUtf8(QJsonDocument(ProjectToJson(*project)).toJson()));
+        WriteProjectInfo(*project, [](QByteArrayView block) {
+            std::fwrite(block.data(), 1, static_cast<size_t>(block.size()), stdout);
+        });
         return 0;
     }
     if (line.Command == u"check") {

@@ -304,8 +304,8 @@ TBatchPages::TWritten TBatchPages::WriteTo(const QString& dir, const TProgress& 
         const QString path = out.filePath(page.Name);
         written.Pages.append(path);
         jobs.push_back([this, &page, path, codePage] {
-            const QString text = THtmlFileMaker::MakeHtml(page.Outputs, FTemplate.Html);
-            TAtomicFile::Write(path, TCodePage::Encode(text, codePage));
+            const QByteArray utf8 = THtmlFileMaker(page.Outputs).MakeUtf8(FTemplate.Html);
+            TAtomicFile::Write(path, TCodePage::EncodeUtf8(utf8, codePage));
         });
     }
     for (const auto& [name, picture] : FPictures) {

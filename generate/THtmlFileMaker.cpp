@@ -8,9 +8,13 @@ QString THtmlFileMaker::Make(const QString& templateText) const {
 }
 
 QByteArray THtmlFileMaker::MakeUtf8(const QByteArray& templateUtf8) const {
-    return TTagExpander::ExpandUtf8(
+    QByteArray page = TTagExpander::ExpandUtf8(
         templateUtf8, [this](const QString& tagName, const QStringList& params,
                              QString& replacement) { OnTag(tagName, params, replacement); });
+    // A page never starts with a byte-order mark, whether the template or a value put it there.
+    if (page.startsWith("\xEF\xBB\xBF"))
+        page.remove(0, 3);
+    return page;
 }
 
 QString THtmlFileMaker::MakeHtml(const TOutputDataMap& outputs, const QString& templateText) {

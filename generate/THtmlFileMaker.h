@@ -14,7 +14,7 @@ public:
     explicit THtmlFileMaker(const TOutputDataMap& outputs) : FOutputs(outputs) {}
 
     QString Make(const QString& templateText) const;
-    // The same on UTF-8 bytes, for large pages read straight from a file.
+    // The same on UTF-8 bytes, for large pages, with no UTF-16 copy.
     QByteArray MakeUtf8(const QByteArray& templateUtf8) const;
 
     static QString MakeHtml(const TOutputDataMap& outputs, const QString& templateText);

@@ -1,9 +1,14 @@
 #include "TPageGeneration.h"
 
+#include "TCodePage.h"
 #include "THtmlFileMaker.h"
 #include "THtmlTemplate.h"
 #include "TImageFileMaker.h"
 #include "TInputData.h"
+
+QByteArray TGeneratedPage::Bytes() const {
+    return TCodePage::EncodeUtf8(Utf8, CodePage);
+}
 
 TGeneratedPage GeneratePage(const THtmlTemplate& htmlTemplate, const TInputDataMap& values,
                             const QString& folder) {
@@ -11,7 +16,7 @@ TGeneratedPage GeneratePage(const THtmlTemplate& htmlTemplate, const TInputDataM
     // any picture is written.
     const TOutputDataMap outputs = values.CreateOutputDataMap();
     TGeneratedPage page;
-    page.Text = THtmlFileMaker::MakeHtml(outputs, htmlTemplate.Html);
+    page.Utf8 = THtmlFileMaker(outputs).MakeUtf8(htmlTemplate.Html);
     page.Pictures = TImageFileMaker::MakeImageFiles(outputs, folder);
     page.CodePage = CharCodeToCodePage(htmlTemplate.GetCharCode());
     return page;

@@ -81,7 +81,7 @@ std::vector<TTemplateFinding> TTemplateCheck::CheckProject(const TProject& proje
     std::vector<TTemplateFinding> findings;
     for (int t = 0; t < project.HtmlTemplates.GetCount(); ++t) {
         for (TTemplateFinding& finding :
-             CheckUtf8(project.GetHtmlTemplate(t)->Html.toUtf8(), items, used)) {
+             CheckUtf8(project.GetHtmlTemplate(t)->Html, items, used)) {
             finding.Template = t;
             findings.push_back(std::move(finding));
         }

@@ -1,5 +1,6 @@
 #include "THtmlTemplateList.h"
 
+#include "TBase64.h"
 #include "TMemIniFile.h"
 #include "TStringUtility.h"
 
@@ -16,8 +17,7 @@ void THtmlTemplateList::SaveToIni(TMemIniFile& ini) const {
         const THtmlTemplate& t = *Get(i);
         ini.WriteString(EntrySection(i), QStringLiteral("Name"), t.Name);
         ini.WriteInteger(EntrySection(i), QStringLiteral("CharCode"), t.GetCharCode());
-        ini.WriteAscii(EntrySection(i), QStringLiteral("Html"),
-                        TStringUtility::EncodeUtf8Base64(t.Html));
+        ini.WriteAscii(EntrySection(i), QStringLiteral("Html"), TBase64::Encode(t.Html));
     }
 }
 
@@ -31,10 +31,10 @@ void THtmlTemplateList::LoadFromIni(const TMemIniFile& ini) {
             break;
         const QString name = ini.ReadString(EntrySection(i), QStringLiteral("Name"), QString());
         const int32_t code = ini.ReadInteger(EntrySection(i), QStringLiteral("CharCode"), 0);
-        const QString html = TStringUtility::DecodeUtf8Base64(
+        QByteArray html = TStringUtility::Utf8FromBase64(
             ini.ReadStringView(EntrySection(i), QStringLiteral("Html")));
         if (name.isEmpty() || html.isEmpty())
             continue;
-        Add(std::make_unique<THtmlTemplate>(name, code, html));
+        Add(THtmlTemplate::FromUtf8(name, code, std::move(html)));
     }
 }

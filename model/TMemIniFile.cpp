@@ -80,6 +80,49 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
+// The lines of a file with whether each is ASCII, walked twice by the parser. The first walk
+// keeps the end and kind of every long line, so that the second one does not scan a line as
+// long as a template's Base64 again; short lines leave nothing behind, so what is kept stays
+// a few bytes per kilobyte of file whatever the file holds.
+class TAsciiLines {
+public:
+    explicit TAsciiLines(QByteArrayView bytes) : FBegin(bytes.begin()), FEnd(bytes.end()) {}
+
+    // Calls onLine(line, ascii) for every line, the empty one after a final break included.
+    template <typename OnLine>
+    void ForEach(OnLine onLine) {
+        TLineBreaks<char> breaks(FBegin, FEnd);
+        size_t known = 0;
+        for (const char* start = FBegin;;) {
+            TLine line;
+            if (known < FLong.size() && FLong[known].Begin == start) {
+                line = FLong[known++];
+            } else {
+                const char* end = breaks.Next(start);
+                line = TLine{start, end, TCodePage::IsAscii(QByteArrayView(start, end))};
+                if (end - start >= LongLine)
+                    FLong.push_back(line);
+            }
+            onLine(QByteArrayView(line.Begin, line.End), line.Ascii);
+            if (line.End == FEnd)
+                return;
+            start = TLineBreaks<char>::Skip(line.End, FEnd);
+        }
+    }
+
+private:
+    static constexpr qsizetype LongLine = 4096;
+    struct TLine {
+        const char* Begin;
+        const char* End;
+        bool Ascii;
+    };
+
+    const char* FBegin;
+    const char* FEnd;
+    std::vector<TLine> FLong;
+};
+
 }  // namespace
 
 TMemIniFile::TMemIniFile(const QString& path) : FPath(path) {
@@ -117,14 +160,10 @@ void TMemIniFile::ParseBytes(bool utf8) {
     const QByteArrayView whole(FBytes);
     const qsizetype skip = !utf8 ? 0 : whole.sliced(3).startsWith(bom) ? 6 : 3;
     const QByteArrayView bytes = whole.sliced(skip);
+    TAsciiLines lines(bytes);
     QByteArray other;
-    const auto forEachLine = [bytes](auto onLine) {
-        TLineBreaks<char>(bytes.begin(), bytes.end())
-            .ForEach(
-                [&](const char* begin, const char* end) { onLine(QByteArrayView(begin, end)); });
-    };
-    forEachLine([&other](QByteArrayView line) {
-        if (!TCodePage::IsAscii(line)) {
+    lines.ForEach([&other](QByteArrayView line, bool ascii) {
+        if (!ascii) {
             other += line;
             other += '\n';
         }
@@ -136,8 +175,8 @@ void TMemIniFile::ParseBytes(bool utf8) {
     other.clear();
     TSection* current = nullptr;
     qsizetype decoded = 0;
-    forEachLine([&](QByteArrayView line) {
-        if (TCodePage::IsAscii(line)) {
+    lines.ForEach([&](QByteArrayView line, bool ascii) {
+        if (ascii) {
             ParseLine(QLatin1StringView(line.data(), line.size()), current);
             return;
         }

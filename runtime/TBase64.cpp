@@ -67,8 +67,18 @@ QByteArray DecodeDroppingZeros(const Unit* in, qsizetype size) {
         put(bits & 0xFF);
     };
     qsizetype i = 0;
-    for (; i + 4 <= size; i += 4)
-        putGroup(GroupBits(in + i));
+    for (; i + 4 <= size; i += 4) {
+        const unsigned bits = GroupBits(in + i);
+        // Text seldom holds a zero byte: a group without one goes out whole, in one step.
+        if ((bits & 0xFF0000) && (bits & 0xFF00) && (bits & 0xFF)) {
+            p[0] = static_cast<char>(bits >> 16);
+            p[1] = static_cast<char>(bits >> 8);
+            p[2] = static_cast<char>(bits);
+            p += 3;
+        } else {
+            putGroup(bits);
+        }
+    }
     if (i < size)
         putGroup(GroupBits(GroupAt(in, size, i).data()));
     out.truncate(p - out.constData());

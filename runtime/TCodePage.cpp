@@ -102,6 +102,28 @@ const char* FindNonAscii(const char* p, const char* end) {
     return p;
 }
 
+// The bytes of one UTF-8 character from its lead byte (the input is valid UTF-8).
+size_t Utf8CharacterSize(const char* p, size_t) {
+    const auto lead = static_cast<unsigned char>(*p);
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The end of the stretch from `p` (not ASCII) that goes through the converter in one call:
+// up to the first ASCII run long enough that copying it is worth a call more.
+const char* ConvertedStretchEnd(const char* p, const char* end) {
+    constexpr qsizetype CopiedRun = 256;
+    while (p < end) {
+        const char* ascii =
+            std::find_if(p, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii == end)
+            return end;
+        p = FindNonAscii(ascii, end);
+        if (p - ascii >= CopiedRun || p == end)
+            return ascii;
+    }
+    return end;
+}
+
 }  // namespace
 
 bool TCodePage::IsSupported(int codePage) {
@@ -146,6 +168,30 @@ QByteArray TCodePage::Encode(const QString& text, int codePage) {
             conv.emplace(name, "UTF-16LE");
         conv->Convert(reinterpret_cast<const char*>(other), static_cast<size_t>(p - other) * 2, out,
                       QByteArray("?"), Utf16CharacterSize);
+    }
+    return out;
+}
+
+QByteArray TCodePage::EncodeUtf8(const QByteArray& utf8, int codePage) {
+    const char* name = Require(codePage);
+    if (codePage == Utf8) {
+        return utf8;
+    }
+    const char* const end = utf8.data() + utf8.size();
+    QByteArray out;
+    out.reserve(utf8.size());
+    std::optional<TIconv> conv;
+    for (const char* p = utf8.data(); p < end;) {
+        const char* other = FindNonAscii(p, end);
+        out.append(p, other - p);
+        if (other == end)
+            break;
+        // An ASCII byte always starts a character, so a stretch ends between characters.
+        p = ConvertedStretchEnd(other, end);
+        if (!conv)
+            conv.emplace(name, "UTF-8");
+        conv->Convert(other, static_cast<size_t>(p - other), out, QByteArray("?"),
+                      Utf8CharacterSize);
     }
     return out;
 }

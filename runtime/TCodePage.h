@@ -16,6 +16,9 @@ public:
 
     // Characters the code page cannot represent become "?".
     static QByteArray Encode(const QString& text, int codePage);
+    // The same from valid UTF-8, converted in large stretches without a UTF-16 copy (UTF-8
+    // is shared, not copied); the bytes are those Encode gives for the text.
+    static QByteArray EncodeUtf8(const QByteArray& utf8, int codePage);
     // Byte sequences the code page does not define become "?" (U+FFFD for UTF-8).
     static QString Decode(const QByteArray& bytes, int codePage);
     static bool IsSupported(int codePage);

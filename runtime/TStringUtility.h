@@ -13,6 +13,11 @@ public:
     // ASCII bytes, kept as bytes so that a long text is never widened to UTF-16 on its way out.
     static QByteArray EncodeUtf8Base64(const QString& text);
     static QString DecodeUtf8Base64(QAnyStringView base64);
+    // The UTF-8 of what DecodeUtf8Base64 gives, without a UTF-16 copy when the bytes are
+    // valid UTF-8 already.
+    static QByteArray Utf8FromBase64(QAnyStringView base64);
+    // The bytes (zeros dropped), from a view of a text or of ASCII bytes.
+    static QByteArray DecodeBase64(QAnyStringView base64);
 
     // The control characters and the space (up to U+0020), which project files and tag
     // parameters trim; unlike QString::trimmed this keeps the ideographic space and the other

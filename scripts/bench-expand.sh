@@ -69,29 +69,8 @@ JS
 export MUSTACHE_MODULE="$node_dir/node_modules/mustache"
 export VALUES="$work/values.tsv"
 
-# measure NAME TEMPLATE OUTPUT COMMAND...: best wall time of $runs runs and its peak RSS.
-measure() {
-    local name="$1" template="$2" output="$3"
-    shift 3
-    local best="" best_rss="" i start end rss
-    for ((i = 0; i < runs; ++i)); do
-        start=$(date +%s.%N)
-        /usr/bin/time -v -o "$work/time.txt" "$@" >"$output"
-        end=$(date +%s.%N)
-        rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-        if [ -z "$best" ] || [ "$(echo "$end - $start < $best" | bc -l)" = 1 ]; then
-            best=$(echo "$end - $start" | bc -l)
-            best_rss=$rss
-        fi
-    done
-    local bytes
-    bytes=$(stat -c %s "$template")
-    eval "${name}_mbs=$(echo "$bytes / 1048576 / $best" | bc -l)"
-    eval "${name}_rss=$best_rss"
-    printf '%-10s %8.1f MB/s  %6.3f s  peak RSS %6.1f MB  (template %.1f MB)\n' "$name" \
-        "$(echo "$bytes / 1048576 / $best" | bc -l)" "$best" \
-        "$(echo "$best_rss / 1024" | bc -l)" "$(echo "$bytes / 1048576" | bc -l)"
-}
+# shellcheck source=bench-measure.sh
+. "$root/scripts/bench-measure.sh"
 
 # The tool writes its page itself; its stdout stays empty.
 measure orvane "$work/page.tpl" /dev/null \
@@ -116,8 +95,8 @@ cmp -s "$work/perl.html" "$work/mustache.html" || echo "WARNING: pages differ (m
 template_kb=$(($(stat -c %s "$work/page.tpl") / 1024))
 printf 'throughput orvane/perl %.2f, orvane/mustache %.2f (goal: orvane/perl >= 2)\n' \
     "$(echo "$orvane_mbs / $perl_mbs" | bc -l)" "$(echo "$orvane_mbs / $mustache_mbs" | bc -l)"
-printf 'throughput orvane-make page/perl %.2f (whole process, project file loaded)\n' \
-    "$(echo "$orvanemake_mbs / $perl_mbs" | bc -l)"
+printf 'throughput orvane-make page/perl %.2f, in CPU time %.2f (whole process, project file loaded; goal >= 2)\n' \
+    "$(echo "$orvanemake_mbs / $perl_mbs" | bc -l)" "$(echo "$perl_cpu / $orvanemake_cpu" | bc -l)"
 printf 'peak RSS / template size: orvane %.2f, perl %.2f, mustache %.2f (goal: orvane <= 4)\n' \
     "$(echo "$orvane_rss / $template_kb" | bc -l)" "$(echo "$perl_rss / $template_kb" | bc -l)" \
     "$(echo "$mustache_rss / $template_kb" | bc -l)"

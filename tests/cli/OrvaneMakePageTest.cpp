@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "TBase64.h"
 #include "TCodePage.h"
 #include "TCommandRun.h"
 #include "TTestSupport.h"
@@ -136,6 +137,42 @@ TEST_F(OrvaneMakePageTest, InfoShowsTheProjectWithoutThePassword) {
     EXPECT_EQ(o["HtmlTemplates"].toArray().size(), 3);
     EXPECT_FALSE(o["FTP"].toObject().contains("Password"));
     EXPECT_EQ(o["FTP"].toObject()["PasswordSet"].toBool(), false);
+}
+
+// Templates' HTML goes into the document from its bytes: the output is the document as the
+// JSON writer lays it out, with every template's text as reading it gives, whatever names and
+// bytes stand around it.
+TEST_F(OrvaneMakePageTest, InfoWritesEachTemplateAsItsTextInTheWritersLayout) {
+    const struct {
+        QByteArray Name;  // in the file's code page
+        QByteArray Html;
+        QString Text;
+    } templates[] = {
+        {"first", "<a href=\"x\">\r\n\t\x01\\", QStringLiteral("<a href=\"x\">\r\n\t\x01\\")},
+        {"\"Html\": \"\"", "\n            \"Html\": \"\"\n", "\n            \"Html\": \"\"\n"},
+        {"\x93\xFA",
+         "\xEF\xBB\xBF"
+         "a\xFF"
+         "b",
+         QStringLiteral("a\uFFFDb")},
+    };
+    QByteArray file = "[HtmlTemplate]\r\nCount=3\r\n\r\n";
+    for (int i = 0; i < 3; ++i) {
+        file += "[HtmlTemplate_" + QByteArray::number(i) + "]\r\nName=" + templates[i].Name +
+                "\r\nCharCode=1\r\nHtml=" + TBase64::Encode(templates[i].Html) + "\r\n\r\n";
+    }
+    WriteFile(FDir.File("t.PT"), file);
+    const auto run = RunOrvaneMake({"info", FDir.File("t.PT")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QJsonDocument doc = QJsonDocument::fromJson(run.Out.toUtf8());
+    EXPECT_EQ(run.Out.toUtf8(), doc.toJson());
+    const QJsonArray read = doc.object()["HtmlTemplates"].toArray();
+    ASSERT_EQ(read.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[i].toObject()["Name"].toString(),
+                  TCodePage::Decode(templates[i].Name, TCodePage::Ansi));
+        EXPECT_EQ(read[i].toObject()["Html"].toString(), templates[i].Text) << i;
+    }
 }
 
 TEST_F(OrvaneMakePageTest, UsageErrorsAndHelp) {

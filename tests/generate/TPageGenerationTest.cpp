@@ -2,17 +2,23 @@
 
 #include <QDir>
 
+#include "TBase64.h"
+#include "TCodePage.h"
 #include "TError.h"
+#include "THtmlFileMaker.h"
 #include "THtmlTemplate.h"
 #include "TImageFileMaker.h"
 #include "TInputData.h"
 #include "TInputEdit.h"
 #include "TInputImage.h"
 #include "TPageGeneration.h"
+#include "TProject.h"
+#include "TStringUtility.h"
 #include "TTestSupport.h"
 
 using testsupport::ReadFile;
 using testsupport::TScratchDir;
+using testsupport::WriteFile;
 
 namespace {
 
@@ -49,7 +55,7 @@ protected:
 
 TEST_F(TPageGenerationTest, TemplateWithoutTagsComesBackNormalised) {
     const TGeneratedPage page = GeneratePage(THtmlTemplate("t", 0, "a\nb\rc"), FValues, FOut);
-    EXPECT_EQ(page.Text, QString("a\r\nb\r\nc\r\n"));
+    EXPECT_EQ(page.Text(), QString("a\r\nb\r\nc\r\n"));
     EXPECT_EQ(page.CodePage, 65001);
     EXPECT_TRUE(page.Pictures.isEmpty());
 }
@@ -58,7 +64,7 @@ TEST_F(TPageGenerationTest, TextValuesLeaveTheFolderEmpty) {
     AddText("title", "<題名>");
     const TGeneratedPage page =
         GeneratePage(THtmlTemplate("t", 1, "<h1><#p name=title></h1>"), FValues, FOut);
-    EXPECT_EQ(page.Text, QString("<h1>&lt;題名&gt;</h1>\r\n"));
+    EXPECT_EQ(page.Text(), QString("<h1>&lt;題名&gt;</h1>\r\n"));
     EXPECT_EQ(page.CodePage, 932);
     EXPECT_TRUE(page.Pictures.isEmpty());
     EXPECT_TRUE(QDir(FOut).isEmpty());
@@ -69,7 +75,7 @@ TEST_F(TPageGenerationTest, PicturesAreListedByTagNameNotByInsertion) {
     AddImage("alpha", "a.png", true);
     const TGeneratedPage page = GeneratePage(
         THtmlTemplate("t", 2, "<img src=\"<#p name=alpha>\"><#p name=zeta>"), FValues, FOut);
-    EXPECT_EQ(page.Text, QString("<img src=\"a.png\">z.png\r\n"));
+    EXPECT_EQ(page.Text(), QString("<img src=\"a.png\">z.png\r\n"));
     EXPECT_EQ(page.CodePage, 20932);
     EXPECT_EQ(page.Pictures, QStringList({FOut + "a.png", FOut + "z.png"}));
     EXPECT_EQ(ReadFile(FOut + "z.png"), ReadFile(FSource));
@@ -118,6 +124,51 @@ TEST_F(TPageGenerationTest, PicturesSideBySideGiveTheBytesAndTheFirstFailureOfOn
         } catch (const TError& e) {
             EXPECT_TRUE(e.Message().contains("missing.png")) << e.Message().toStdString();
         }
+    }
+}
+
+// A template read from a project file goes to the page as bytes; the page is what the road
+// through text gives, in every code page, whatever the template's bytes are.
+TEST_F(TPageGenerationTest, TemplateBytesFromTheProjectFileGiveTheBytesOfTheTextRoad) {
+    AddText("title", QStringLiteral("①"));
+    AddText("mark", QStringLiteral("\uFEFFy"));
+    const QByteArray longLine = QString(1364, QChar(u'日')).toUtf8() + "a";
+    const struct {
+        QByteArray Html;
+        int CharCode;
+        QByteArray Page;
+    } cases[] = {
+        {"a\xFF"
+         "b",
+         0,
+         "a\xEF\xBF\xBD"
+         "b\r\n"},
+        {"a\xFF"
+         "b\xE6\x97",
+         1, "a?b??\r\n"},  // the cut character reads as two U+FFFD
+        {"a\r\r\nb\n\rc\n", 2, "a\r\n\r\nb\r\n\r\nc\r\n"},
+        {"<#p name=title>\xF0\x9F\x98\x80\xC3\xA9\xE6\x97\xA5", 1, "\x87\x40??\x93\xFA\r\n"},
+        {"<#p name=title>\xF0\x9F\x98\x80\xC3\xA9\xE6\x97\xA5", 2,
+         "\xAD\xA1?\x8F\xAB\xB1\xC6\xFC\r\n"},
+        {"\xEF\xBB\xBF<#p name=mark>x", 0, "yx\r\n"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", 1, "x\r\n"},
+        {longLine, 1, QByteArray(1364, 'x').replace("x", "\x93\xFA") + "a\r\n"},
+    };
+    const TOutputDataMap outputs = FValues.CreateOutputDataMap();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Html.left(40).toHex(' ').toStdString() + " " + std::to_string(c.CharCode));
+        const QByteArray base64 = TBase64::Encode(c.Html);
+        const QString path = FScratch.File("page.PT");
+        WriteFile(path, "[HtmlTemplate]\r\nCount=1\r\n\r\n[HtmlTemplate_0]\r\nName=t\r\nCharCode=" +
+                            QByteArray::number(c.CharCode) + "\r\nHtml=" + base64 + "\r\n");
+        TProject project;
+        project.LoadFromFile(path);
+        ASSERT_EQ(project.HtmlTemplates.GetCount(), 1);
+        const TGeneratedPage page = GeneratePage(*project.GetHtmlTemplate(0), FValues, FOut);
+        EXPECT_EQ(page.Bytes().toHex(' '), c.Page.toHex(' '));
+        const QString textRoad = THtmlFileMaker::MakeHtml(
+            outputs, TStringUtility::DecodeUtf8Base64(QLatin1StringView(base64)));
+        EXPECT_EQ(page.Bytes(), TCodePage::Encode(textRoad, page.CodePage));
     }
 }
 

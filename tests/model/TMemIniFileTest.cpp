@@ -183,6 +183,32 @@ TEST_F(TMemIniFileTest, ViewsOfLongValuesAndTheirReplacement) {
     EXPECT_EQ(ini.ToBytes(), QByteArray("[S]\r\nHtml=short\r\nName=\x93\xfa\r\n\r\n"));
 }
 
+// Long lines, ASCII or not, at either side of the length from which the reader remembers a
+// line between its two walks, between short ones and with every kind of break, the last one
+// without a break: each value comes back whole and in order.
+TEST_F(TMemIniFileTest, LongAndShortLinesWithEveryBreak) {
+    for (const qsizetype size : {4090, 4095, 4096, 4097, 70000}) {
+        const QByteArray ascii(size, 'a');
+        const QByteArray sjis = QByteArray(size / 2, 'x').replace("x", "\x93\xfa");
+        const QString path =
+            Write("[S]\r\nk1=" + ascii + "\rk2=" + sjis + "\nk3=s\r\n\r\nk4=" + sjis +
+                  "\r\nk5=" + ascii + "\n[T]\rk6=" + sjis + "\r" + "k7=" + ascii);
+        SCOPED_TRACE(size);
+        const TMemIniFile ini(path);
+        const QString text(size / 2, QChar(u'日'));
+        EXPECT_EQ(ini.ReadString("S", "k1", ""), QString::fromLatin1(ascii));
+        EXPECT_EQ(ini.ReadString("S", "k2", ""), text);
+        EXPECT_EQ(ini.ReadString("S", "k3", ""), QString("s"));
+        EXPECT_EQ(ini.ReadString("S", "k4", ""), text);
+        EXPECT_EQ(ini.ReadString("S", "k5", ""), QString::fromLatin1(ascii));
+        EXPECT_EQ(ini.ReadString("T", "k6", ""), text);
+        EXPECT_EQ(ini.ReadString("T", "k7", ""), QString::fromLatin1(ascii));
+        EXPECT_EQ(ini.ToBytes(), "[S]\r\nk1=" + ascii + "\r\nk2=" + sjis +
+                                     "\r\nk3=s\r\nk4=" + sjis + "\r\nk5=" + ascii +
+                                     "\r\n\r\n[T]\r\nk6=" + sjis + "\r\nk7=" + ascii + "\r\n\r\n");
+    }
+}
+
 TEST_F(TMemIniFileTest, IndexedNamesGiveTheIndexesPresentInOrder) {
     const QString path = Write(
         "[InputItem]\r\n[InputItem0]\r\n[inputitem12]\r\n[InputItem007]\r\n[InputItemX]\r\n"

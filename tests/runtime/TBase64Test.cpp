@@ -122,4 +122,35 @@ TEST(TStringUtility, Utf8Base64RoundTripsJapaneseAndLineBreaks) {
     EXPECT_EQ(TStringUtility::EncodeUtf8Base64("日"), QByteArray("5pel"));
 }
 
+// The bytes come out as the text would give them: a leading byte-order mark dropped, every
+// sequence that is not UTF-8 replaced as the text replaces it, valid sequences untouched.
+TEST(TStringUtility, Utf8FromBase64IsTheUtf8OfTheText) {
+    const QByteArray cases[] = {
+        "",
+        "plain <p>",
+        "\xEF\xBB\xBF<p>",
+        "\xEF\xBB\xBF\xEF\xBB\xBF"
+        "a",
+        "a\xEF\xBB\xBF",
+        "a\xFF\xFE"
+        "b",
+        "\xC0\xAF overlong",
+        "\xED\xA0\x80 surrogate",
+        "\xF4\x90\x80\x80 beyond U+10FFFF",
+        "\xF4\x8F\xBF\xBF last character",
+        "\xEF\xBF\xBE\xEF\xBF\xBF noncharacters",
+        "cut \xE6\x97",
+        "\x80 lone continuation",
+        "\xEF\xBB\xBF\xFF mark before a bad byte",
+        "\xEF\xBB\xBF\xEF\xBB\xBF\x61\xFF\x62 two marks, then a bad byte",
+        "日本語\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex(' ').toStdString());
+        const QByteArray base64 = TBase64::Encode(bytes);
+        EXPECT_EQ(TStringUtility::Utf8FromBase64(QLatin1StringView(base64)),
+                  TStringUtility::DecodeUtf8Base64(QLatin1StringView(base64)).toUtf8());
+    }
+}
+
 }  // namespace

@@ -92,4 +92,48 @@ TEST(TCodePage, EmptyAndUnsupported) {
     EXPECT_THROW(TCodePage::Encode("a", 65535), std::invalid_argument);
 }
 
+// Every character, between short and long ASCII runs, comes out of the UTF-8 road as it does
+// from the text: the same substitutions for what the code page lacks, and the stretches cut
+// so that ASCII between converted characters is never changed.
+TEST(TCodePage, Utf8GivesTheBytesOfTheTextForEveryCharacter) {
+    const QString shortRun = QStringLiteral("\\~a");
+    const QString longRun(300, u'~');
+    for (const int codePage : {932, 20932, 65001}) {
+        SCOPED_TRACE(codePage);
+        for (char32_t first = 0; first <= 0x10FFFF; first += 0x1000) {
+            QString text;
+            for (char32_t c = first; c < first + 0x1000; ++c) {
+                if (c >= 0xD800 && c < 0xE000)
+                    continue;
+                text += QString::fromUcs4(&c, 1);
+                text += c % 7 == 0 ? longRun : c % 3 == 0 ? shortRun : QString();
+            }
+            ASSERT_EQ(TCodePage::EncodeUtf8(text.toUtf8(), codePage),
+                      TCodePage::Encode(text, codePage))
+                << std::hex << uint32_t(first);
+        }
+    }
+}
+
+TEST(TCodePage, Utf8WithoutTheCharacterGivesOneQuestionMarkEach) {
+    const struct {
+        int CodePage;
+        const char* Utf8;
+        const char* Bytes;
+    } cases[] = {
+        {932,
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},                                             // outside the BMP
+        {932, "\xC3\xA9\xE6\x97\xA5", "?\x93\xFA"},          // e acute, then 日
+        {20932, "\xEF\xBB\xBFx\xE6\x97\xA5", "?x\xC6\xFC"},  // U+FEFF, x, 日
+        {932, "\xEF\xBF\xBD\xEF\xBF\xBD", "??"},             // replacement characters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Utf8);
+        EXPECT_EQ(TCodePage::EncodeUtf8(QByteArray(c.Utf8), c.CodePage).toHex(' '),
+                  QByteArray(c.Bytes).toHex(' '));
+    }
+}
+
 }  // namespace

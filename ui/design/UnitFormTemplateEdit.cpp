@@ -38,7 +38,7 @@ void TFormTemplateEdit::LoadTemplate(const THtmlTemplate& html) {
     const int code = html.GetCharCode();
     if (code >= 0 && code < FUi->ComboBoxCharCode->count())
         FUi->ComboBoxCharCode->setCurrentIndex(code);
-    FUi->RichEditHtml->setPlainText(html.Html);
+    FUi->RichEditHtml->setPlainText(html.HtmlText());
     // The findings of the template as it was stored show as the editor opens.
     FUi->FrameTemplateFindings->RefreshFindings();
 }

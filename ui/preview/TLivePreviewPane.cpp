@@ -202,7 +202,7 @@ void TLivePreviewPane::Show(std::unique_ptr<TPreviewOutcome> made) {
     FMessage->clear();
     FMessage->hide();
     FScroll = FView->page()->scrollPosition();
-    FSchemeHandler->SetPage(made->Page.Text);
+    FSchemeHandler->SetPage(made->Page.Text());
     FSchemeHandler->SetPictures(made->Page.Pictures);
     // The pictures of the page shown before go with it.
     FShown = std::move(made);

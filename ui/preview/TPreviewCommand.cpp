@@ -22,7 +22,7 @@ void TPreviewCommand::Execute(QWidget* owner, int templateIndex, const TFrameInp
     // Made first, so it goes last: the pictures live as long as the window shows them.
     const TPreviewOutcome made = TBackgroundWork::Run([&] { return job->Make(); });
     TFormHtmlPreview window(owner);
-    window.SetHtml(made.Page.Text, made.Page.CodePage);
+    window.SetHtml(made.Page.Text(), made.Page.CodePage);
     window.SetImageFiles(made.Page.Pictures);
     window.SetFtpConfig(project.FtpConfig);
     TDialogRunner::ShowModal(window);

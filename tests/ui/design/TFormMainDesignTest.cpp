@@ -177,7 +177,7 @@ TEST_F(TFormMainDesignTest, TemplatesAreAddedAndChangedInPlace) {
     EXPECT_EQ(shownHtml, u"<p>\n");
     EXPECT_EQ(Rows("ListViewTemplate"), QStringList({"トップ", "t1"}));
     EXPECT_EQ(Selected("ListViewTemplate"), 0);
-    EXPECT_EQ(Window().Project().GetHtmlTemplate(0)->Html, u"<p>\r\n");
+    EXPECT_EQ(Window().Project().GetHtmlTemplate(0)->HtmlText(), u"<p>\r\n");
     Script.AnswerDialog(PressCancel());
     List("ListViewTemplate")->itemDoubleClicked(List("ListViewTemplate")->topLevelItem(1), 0);
     EXPECT_EQ(Rows("ListViewTemplate"), QStringList({"トップ", "t1"}));

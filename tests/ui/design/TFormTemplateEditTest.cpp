@@ -46,7 +46,7 @@ TEST(TFormTemplateEditTest, EveryLineEndsInCrLfOnce) {
     for (const auto& [typed, stored] : cases) {
         TFormTemplateEdit editor;
         editor.LoadTemplate(THtmlTemplate(QStringLiteral("t"), 0, QString::fromUtf8(typed)));
-        EXPECT_EQ(editor.CreateTemplate()->Html, QString::fromUtf8(stored)) << typed;
+        EXPECT_EQ(editor.CreateTemplate()->HtmlText(), QString::fromUtf8(stored)) << typed;
     }
 }
 
@@ -56,7 +56,7 @@ TEST(TFormTemplateEditTest, WrappingOnScreenKeepsALongLineOneLine) {
     const QString line = QStringLiteral("<p>とても長い行</p>").repeated(60);
     Html(editor)->setPlainText(line);
     ASSERT_GT(Html(editor)->document()->firstBlock().layout()->lineCount(), 1);
-    EXPECT_EQ(editor.CreateTemplate()->Html, line + QStringLiteral("\r\n"));
+    EXPECT_EQ(editor.CreateTemplate()->HtmlText(), line + QStringLiteral("\r\n"));
 }
 
 TEST(TFormTemplateEditTest, CharacterCodeSelectsItsEntryAndOthersBecomeUtf8) {

@@ -304,7 +304,7 @@ TEST_F(TLivePreviewPaneTest, TheEditorShowsTheTemplateBeingEdited) {
     EXPECT_EQ(edited.Html, QStringLiteral("<p>春の新商品のお知らせ</p>\r\n"));
     EXPECT_TRUE(Script.Messages.empty());
     // Cancelled: the project's template is as it was, and the editor left no folder.
-    EXPECT_NE(Window().Project().GetHtmlTemplate(1)->Html,
+    EXPECT_NE(Window().Project().GetHtmlTemplate(1)->HtmlText(),
               QStringLiteral("<p><#p name=title></p>\r\n"));
     EXPECT_TRUE(TempEntries().isEmpty());
 }
