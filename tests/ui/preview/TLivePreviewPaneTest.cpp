@@ -54,7 +54,7 @@ TMadePage Shown(const TLivePreviewPane& pane) {
     EXPECT_NE(page, nullptr);
     if (!page)
         return {};
-    return {page->Text, page->CodePage, PictureBytes(page->Pictures)};
+    return {page->Text(), page->CodePage, PictureBytes(page->Pictures)};
 }
 
 // Waits, bounded, until the pane has ended `count` refreshes since the spy was made.
