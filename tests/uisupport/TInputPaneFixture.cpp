@@ -12,9 +12,18 @@
 #include <memory>
 #include <optional>
 
+#include "TInputEdit.h"
 #include "UnitFrameInputItemList.h"
 
 namespace testsupport {
+
+std::unique_ptr<TInputEdit> EditItem(const char* name, const char* caption, bool required) {
+    auto item = std::make_unique<TInputEdit>();
+    item->SetName(QString::fromUtf8(name));
+    item->SetCaption(QString::fromUtf8(caption));
+    item->Required = required;
+    return item;
+}
 
 QString TInputPaneFixture::ExampleProject() {
     return QStringLiteral(ORVANE_SOURCE_DIR "/examples/shop.PT");

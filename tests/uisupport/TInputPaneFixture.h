@@ -7,13 +7,18 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 
 #include "TMainWindowFixture.h"
 
 class QWebEngineView;
 class TFrameInputItemList;
+class TInputEdit;
 
 namespace testsupport {
+
+// A one-line text item of that tag name and caption.
+std::unique_ptr<TInputEdit> EditItem(const char* name, const char* caption, bool required);
 
 class TInputPaneFixture : public TMainWindowFixture {
 protected:

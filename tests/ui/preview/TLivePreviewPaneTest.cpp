@@ -31,6 +31,8 @@
 
 namespace {
 
+using testsupport::EditItem;
+
 using testsupport::ReadFile;
 
 // What a preview made: the page, its code page and its pictures' bytes by file name.
@@ -60,14 +62,6 @@ TMadePage Shown(const TLivePreviewPane& pane) {
 // Waits, bounded, until the pane has ended `count` refreshes since the spy was made.
 bool WaitForRefreshes(QSignalSpy& spy, int count) {
     return QTest::qWaitFor([&] { return spy.count() >= count; }, 60000);
-}
-
-std::unique_ptr<TInputEdit> Edit(const char* name, const char* caption, bool required) {
-    auto item = std::make_unique<TInputEdit>();
-    item->SetName(QString::fromUtf8(name));
-    item->SetCaption(QString::fromUtf8(caption));
-    item->Required = required;
-    return item;
 }
 
 class TLivePreviewPaneTest : public testsupport::TInputPaneFixture {
@@ -157,8 +151,8 @@ TEST_F(TLivePreviewPaneTest, AFailureShowsInThePaneUntilMended) {
         const char* Mended;   // what the box then takes
     };
     const TCase cases[] = {
-        {"required entry", [] { return Edit("a", "名前", true); }, "", "名前が入力されていません。",
-         "山田"},
+        {"required entry", [] { return EditItem("a", "名前", true); }, "",
+         "名前が入力されていません。", "山田"},
         {"picture format",
          [] {
              auto image = std::make_unique<TInputImage>();
@@ -261,7 +255,7 @@ TEST_F(TLivePreviewPaneTest, AClosedPaneMakesNothingAndKeepsNoFolder) {
 
 TEST_F(TLivePreviewPaneTest, TheScrollPositionStaysAcrossRefreshes) {
     const QString line = QStringLiteral("<p>長いページの一行</p>\r\n");
-    StartWith(Edit("a", "題名", false),
+    StartWith(EditItem("a", "題名", false),
               QStringLiteral("<h1><#p name=a></h1>\r\n") + line.repeated(400));
     QSignalSpy refreshed(&LivePane(), &TLivePreviewPane::Refreshed);
     Toggle(Window())->click();

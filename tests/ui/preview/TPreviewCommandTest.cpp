@@ -20,6 +20,8 @@
 
 namespace {
 
+using testsupport::EditItem;
+
 using testsupport::TInputPaneFixture;
 
 class TPreviewCommandTest : public TInputPaneFixture {
@@ -50,14 +52,6 @@ protected:
     }
 };
 
-std::unique_ptr<TInputEdit> Edit(const char* name, const char* caption, bool required) {
-    auto item = std::make_unique<TInputEdit>();
-    item->SetName(QString::fromUtf8(name));
-    item->SetCaption(QString::fromUtf8(caption));
-    item->Required = required;
-    return item;
-}
-
 std::unique_ptr<TInputImage> Image(const char* name, bool zoomOut) {
     auto item = std::make_unique<TInputImage>();
     item->SetName(QString::fromUtf8(name));
@@ -68,7 +62,7 @@ std::unique_ptr<TInputImage> Image(const char* name, bool zoomOut) {
 
 TEST_F(TPreviewCommandTest, WithoutATemplateOnlyThatWarningAndNoFolder) {
     std::vector<std::unique_ptr<TInputBase>> items;
-    items.push_back(Edit("a", "名前", true));  // would fail its check too
+    items.push_back(EditItem("a", "名前", true));  // would fail its check too
     OpenProjectWith(std::move(items), false);
     Script.AnswerMessage(TMessageBox::TAnswer::Ok);
     Preview();
@@ -81,9 +75,9 @@ TEST_F(TPreviewCommandTest, WithoutATemplateOnlyThatWarningAndNoFolder) {
 
 TEST_F(TPreviewCommandTest, AFailingCheckShowsItsMessageOnly) {
     std::vector<std::unique_ptr<TInputBase>> items;
-    items.push_back(Edit("a", "名前", false));
-    items.push_back(Edit("b", "住所", true));
-    items.push_back(Edit("c", "電話", true));
+    items.push_back(EditItem("a", "名前", false));
+    items.push_back(EditItem("b", "住所", true));
+    items.push_back(EditItem("c", "電話", true));
     OpenProjectWith(std::move(items));
     Script.AnswerMessage(TMessageBox::TAnswer::Ok);
     Preview();
