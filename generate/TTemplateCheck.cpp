@@ -11,11 +11,7 @@ namespace {
 using TKind = TTemplateFinding::TKind;
 
 TTemplateFinding Finding(TKind kind, qsizetype line, const QString& subject, const QString& text) {
-    TTemplateFinding finding{kind};
-    finding.Line = line;
-    finding.Subject = subject;
-    finding.Text = text;
-    return finding;
+    return TTemplateFinding{kind, -1, line, subject, text};
 }
 
 // The findings of one tag; the item it names goes into `used`.

@@ -166,8 +166,9 @@ TEST_F(OrvaneMakeBatchTest, TablesGiveTheirPagesOrTheirRowsFaults) {
         WriteFile(FDir.File(c.File), c.Bytes);
         const auto run = Batch(c.File, c.Extra);
         EXPECT_EQ(run.ExitCode, c.Status) << run.Err.toStdString();
-        if (!c.RowMessages.isEmpty())
+        if (!c.RowMessages.isEmpty()) {
             EXPECT_EQ(Lines(run.Err, "行 "), c.RowMessages) << run.Err.toStdString();
+        }
         EXPECT_TRUE(run.Err.contains(c.Message)) << run.Err.toStdString();
         EXPECT_FALSE(run.Err.contains(u'\r'));  // no progress without a terminal
         EXPECT_EQ(Written(), c.Written);
@@ -279,9 +280,9 @@ TEST_F(OrvaneMakeBatchTest, PublishStoresEveryPageAndPictureInOneSession) {
     const auto replaced =
         Batch("t.csv", {"--publish", "--overwrite", "yes"}, FDir.File("project.PT"));
     ASSERT_EQ(replaced.ExitCode, 0) << replaced.Err.toStdString();
-    for (const QString& page : {"2.html", "3.html"})
+    for (const QString& page : QStringList{"2.html", "3.html"})
         EXPECT_EQ(ReadFile(server.Home() + "/" + page), ReadFile(FDir.File("out/" + page)));
-    for (const QString& picture : {"logo.png", "small.jpg"}) {
+    for (const QString& picture : QStringList{"logo.png", "small.jpg"}) {
         EXPECT_EQ(ReadFile(server.Home() + "/img/" + picture),
                   ReadFile(FDir.File("out/" + picture)));
     }

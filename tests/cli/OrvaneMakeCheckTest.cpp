@@ -14,7 +14,7 @@ TEST(OrvaneMakeCheck, PrintsOneLinePerFindingAndEndsWithStatusTwo) {
     TScratchDir dir;
     const QString path = dir.File("site.PT");
     TProject project;
-    for (const QString& name : {"title", "price"}) {
+    for (const QString& name : QStringList{"title", "price"}) {
         auto item = std::make_unique<TInputEdit>();
         item->SetName(name);
         project.InputItems.Add(std::move(item));

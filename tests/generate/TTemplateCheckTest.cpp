@@ -74,7 +74,7 @@ void AddItem(TProject& project, const QString& name) {
 
 TEST(TTemplateCheck, AProjectListsEachTemplatesFindingsThenItemsNoTemplateUses) {
     TProject project;
-    for (const QString& name : {"title", "price", "stock", "price"})
+    for (const QString& name : QStringList{"title", "price", "stock", "price"})
         AddItem(project, name);
     project.HtmlTemplates.Add(std::make_unique<THtmlTemplate>("a", 0, "<#p name=title>\r\n"));
     project.HtmlTemplates.Add(

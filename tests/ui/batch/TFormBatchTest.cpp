@@ -136,11 +136,11 @@ TEST_F(TFormBatchTest, TheUploadOfferSendsEveryPageAndPictureThroughTheBrowser) 
         testsupport::WorkBrowser(Script, seen));
     EXPECT_EQ(seen.Shown, 1);
     EXPECT_FALSE(seen.DirButtonsVisible);
-    for (const QString& page : {"2.html", "3.html"}) {
+    for (const QString& page : QStringList{"2.html", "3.html"}) {
         EXPECT_EQ(testsupport::ReadFile(server.Home() + "/" + page),
                   testsupport::ReadFile(Scratch.File("pages/" + page)));
     }
-    for (const QString& picture : {"logo.png", "small.jpg"}) {
+    for (const QString& picture : QStringList{"logo.png", "small.jpg"}) {
         EXPECT_EQ(testsupport::ReadFile(server.Home() + "/img/" + picture),
                   testsupport::ReadFile(Scratch.File("pages/" + picture)));
     }
