@@ -54,8 +54,14 @@ QTextCharFormat Coloured(const char* colour, bool bold = false, bool italic = fa
 THtmlHighlighter::THtmlHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
     // Connected after the base class's own handler, so this runs once the edited lines are
     // highlighted again.
-    connect(document, &QTextDocument::contentsChange, this,
-            [this](int position, int, int) { RecheckTagStart(position); });
+    FTagStartCheck = connect(document, &QTextDocument::contentsChange, this,
+                             [this](int position, int, int) { RecheckTagStart(position); });
+}
+
+// The base class clears its colours from the document as it goes, which the document
+// announces as a change: by then this part is gone and must not be called.
+THtmlHighlighter::~THtmlHighlighter() {
+    disconnect(FTagStartCheck);
 }
 
 void THtmlHighlighter::SetItemNames(const QStringList& names) {

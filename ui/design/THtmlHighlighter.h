@@ -27,6 +27,7 @@ public:
     };
 
     explicit THtmlHighlighter(QTextDocument* document);
+    ~THtmlHighlighter() override;
 
     // The tag names of the project's items; a template tag naming one of them (case matters,
     // as in expansion) is an item tag. Rehighlights the whole text.
@@ -46,4 +47,5 @@ private:
                     TTemplateTagScan::TState lineEnd) const;
 
     TOutputDataMap FItems;
+    QMetaObject::Connection FTagStartCheck;
 };

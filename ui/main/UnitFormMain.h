@@ -95,7 +95,6 @@ private:
     // The recovery copy (UnitFormMainRecovery.cpp): every change shown in the design tabs
     // restarts the wait, after which the copy is written.
     void CreateRecovery();
-    void DesignChanged();
     bool WriteRecoveryCopy();
     void DiscardRecoveryCopy();
     // Asks about each copy no running program owns; true when one was restored.

@@ -43,11 +43,10 @@ void TFormMain::CreateRecovery() {
     FRecoveryTimer->setInterval(RecoveryDelayMs);
     connect(FRecoveryTimer, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
     // Entered values are not part of the project file, so only the design tabs are watched.
-    TContentsWatch::Connect(ui->TabSheetConfig, this, [this] { DesignChanged(); });
-}
-
-void TFormMain::DesignChanged() {
-    FRecoveryTimer->start();
+    // The views also announce changes while the window's children are being destroyed, after
+    // the window itself is gone: only the timer is touched, never the window.
+    QTimer* timer = FRecoveryTimer;
+    TContentsWatch::Connect(ui->TabSheetConfig, timer, [timer] { timer->start(); });
 }
 
 bool TFormMain::WriteRecoveryCopy() {
