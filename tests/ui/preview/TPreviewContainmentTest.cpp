@@ -186,7 +186,7 @@ TEST_F(TPreviewContainmentTest, AClickedLinkShowsItsAddressAndOpensInTheBrowser)
     const qsizetype windows = QApplication::topLevelWidgets().size();
     const QPoint blank = CentreOf("blank");
     Point(input, blank);
-    QTest::qWaitFor([&] { return Status()->currentMessage().endsWith("/new"); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Status()->currentMessage().endsWith("/new"); }, 5000));
     QTest::mouseClick(input, Qt::LeftButton, {}, blank);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Opened.Urls.size() == 2; }, 5000));
     EXPECT_EQ(Opened.Urls[1], QUrl("https://example.invalid/new"));
@@ -195,11 +195,13 @@ TEST_F(TPreviewContainmentTest, AClickedLinkShowsItsAddressAndOpensInTheBrowser)
     // A link to a local file is never handed on, nor is an address other than the one shown.
     const QPoint file = CentreOf("file");
     Point(input, file);
-    QTest::qWaitFor([&] { return Status()->currentMessage().startsWith("file:"); }, 5000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Status()->currentMessage().startsWith("file:"); }, 5000));
     QTest::mouseClick(input, Qt::LeftButton, {}, file);
     const QPoint trick = CentreOf("trick");
     Point(input, trick);
-    QTest::qWaitFor([&] { return Status()->currentMessage().endsWith("/shown"); }, 5000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Status()->currentMessage().endsWith("/shown"); }, 5000));
     QTest::mouseClick(input, Qt::LeftButton, {}, trick);
     QTest::qWait(500);
     EXPECT_EQ(Opened.Urls.size(), 2);
