@@ -262,8 +262,7 @@ TEST(OrvaneMakePublishSftpTest, OnlyARecordedHostKeyLetsThePagesThrough) {
     if (!TSshTestServer::IsInstalled())
         GTEST_SKIP() << "sshd not installed";
     TSshTestServer server;
-    const testsupport::TScopedEnv home("HOME", server.ClientHome());
-    const testsupport::TScopedEnv agent("SSH_AUTH_SOCK", QString());
+    const testsupport::TSshClientHome clientHome(server.ClientHome());
     QDir(server.Home()).mkpath("img");
     server.AddAuthorizedKey(server.SshFolder() + "/id_ed25519");
     const TScratchDir dir;

@@ -29,8 +29,7 @@ protected:
         if (!TSshTestServer::IsInstalled())
             GTEST_SKIP() << "sshd not installed";
         FServer = std::make_unique<TSshTestServer>();
-        FHome = std::make_unique<testsupport::TScopedEnv>("HOME", FServer->ClientHome());
-        FAgent = std::make_unique<testsupport::TScopedEnv>("SSH_AUTH_SOCK", QString());
+        FClientHome = std::make_unique<testsupport::TSshClientHome>(FServer->ClientHome());
         QDir(FServer->Home()).mkpath(u"画像"_s);
         FSession.SetFtpConfig(FServer->Config());
     }
@@ -44,8 +43,7 @@ protected:
     }
 
     std::unique_ptr<TSshTestServer> FServer;
-    std::unique_ptr<testsupport::TScopedEnv> FHome;
-    std::unique_ptr<testsupport::TScopedEnv> FAgent;
+    std::unique_ptr<testsupport::TSshClientHome> FClientHome;
     testsupport::TScratchDir FLocal;
     TScriptedDialogue FDialogue;
     TFtpSession FSession{FDialogue, TimeoutMs};

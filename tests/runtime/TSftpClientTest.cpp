@@ -37,8 +37,7 @@ protected:
         if (!TSshTestServer::IsInstalled())
             GTEST_SKIP() << "sshd not installed";
         FServer = std::make_unique<TSshTestServer>();
-        FHome = std::make_unique<testsupport::TScopedEnv>("HOME", FServer->ClientHome());
-        FAgent = std::make_unique<testsupport::TScopedEnv>("SSH_AUTH_SOCK", QString());
+        FClientHome = std::make_unique<testsupport::TSshClientHome>(FServer->ClientHome());
         FClient.SetStatusHandler([this](const QString& text) { FStatus << text; });
         FClient.SetHostKeyHandler([this](const THostKeyQuestion& question) {
             FHostKeyQuestions << question;
@@ -56,8 +55,7 @@ protected:
     QString Status() const { return FStatus.join(u'|'); }
 
     std::unique_ptr<TSshTestServer> FServer;
-    std::unique_ptr<testsupport::TScopedEnv> FHome;
-    std::unique_ptr<testsupport::TScopedEnv> FAgent;
+    std::unique_ptr<testsupport::TSshClientHome> FClientHome;
     TSftpClient FClient{TimeoutMs};
     QStringList FStatus;
     QList<THostKeyQuestion> FHostKeyQuestions;
@@ -247,8 +245,7 @@ TEST(TSftpClientInteractiveTest, KeyboardInteractiveIsAnsweredWithThePassword) {
     if (!TSshTestServer::IsInstalled())
         GTEST_SKIP() << "sshd not installed";
     TSshTestServer server(TSshTestServer::TPasswords::KeyboardInteractive);
-    const testsupport::TScopedEnv home("HOME", server.ClientHome());
-    const testsupport::TScopedEnv agent("SSH_AUTH_SOCK", QString());
+    const testsupport::TSshClientHome clientHome(server.ClientHome());
     server.TrustHostKey(false);
     TSftpClient client(TimeoutMs);
     TFtpLogin login = server.Login();
@@ -336,8 +333,7 @@ TEST(TSftpClientPasswordTest, OnlyTheRightPasswordLogsIn) {
         GTEST_SKIP() << "ProFTPD cannot be unpacked or run here";
     testsupport::TProftpdSftpServer server;
     const testsupport::TScratchDir client;
-    const testsupport::TScopedEnv home("HOME", client.Path());
-    const testsupport::TScopedEnv agent("SSH_AUTH_SOCK", QString());
+    const testsupport::TSshClientHome clientHome(client.Path());
     QDir().mkpath(client.File(u".ssh"_s));
     testsupport::RecordKnownHost(client.File(u".ssh/known_hosts"_s), server.Port(),
                                  server.HostPublicKey(), false);

@@ -46,6 +46,18 @@ private:
     bool FWasSet;
 };
 
+// The SSH client's side of a test, while the object lives: HOME is `home`, so ~/.ssh is the
+// test's own, and no agent is offered unless the test starts one.
+class TSshClientHome {
+public:
+    explicit TSshClientHome(const QString& home)
+        : FHome("HOME", home), FAgent("SSH_AUTH_SOCK", QString()) {}
+
+private:
+    TScopedEnv FHome;
+    TScopedEnv FAgent;
+};
+
 // A port on 127.0.0.1 where nothing listens, held bound for the object's life so that no
 // server can take it meanwhile: connecting to it is refused.
 class TClosedPort {

@@ -32,8 +32,7 @@ protected:
         if (!TSshTestServer::IsInstalled())
             GTEST_SKIP() << "sshd not installed";
         FServer = std::make_unique<TSshTestServer>();
-        FHomeEnv = std::make_unique<testsupport::TScopedEnv>("HOME", FServer->ClientHome());
-        FAgent = std::make_unique<testsupport::TScopedEnv>("SSH_AUTH_SOCK", QString());
+        FClientHome = std::make_unique<testsupport::TSshClientHome>(FServer->ClientHome());
         QDir(FServer->Home()).mkpath(u"画像"_s);
         FHome = QFileInfo(FServer->Home()).canonicalFilePath();
     }
@@ -49,8 +48,7 @@ protected:
 
     testsupport::TScratchDir FLocal;
     std::unique_ptr<TSshTestServer> FServer;
-    std::unique_ptr<testsupport::TScopedEnv> FHomeEnv;
-    std::unique_ptr<testsupport::TScopedEnv> FAgent;
+    std::unique_ptr<testsupport::TSshClientHome> FClientHome;
     QString FHome;  // as the server names it
 };
 
