@@ -6,38 +6,39 @@
 #include "TCertificateTrust.h"
 #include "TError.h"
 #include "TFtpClient.h"
+#include "TUploadRace.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <cstdio>
-#include <limits>
 
 namespace {
 
 struct TBench {
-    TFtpLogin Login;
+    TUploadRace Race;
     QString CaFile;
 };
 
-double OwnSeconds(const TBench& bench, const QString& remoteDir, const QString& file) {
-    const TFtpLogin& login = bench.Login;
+double OwnSeconds(const TBench& bench) {
+    const TFtpLogin& login = bench.Race.Login;
     QElapsedTimer clock;
     clock.start();
     TFtpClient client;
     if (!bench.CaFile.isEmpty())
         client.SetExtraAuthorities(ReadAuthorities(bench.CaFile));
     client.Connect(login);
-    client.Cwd(remoteDir);
-    client.Store(file, QStringLiteral("orvane-client.bin"));
+    client.Cwd(bench.Race.RemoteDir);
+    client.Store(bench.Race.File, QStringLiteral("orvane-client.bin"));
     client.Disconnect();
     return clock.nsecsElapsed() / 1e9;
 }
 
-double CurlSeconds(const TBench& bench, const QString& remoteDir, const QString& file) {
-    const TFtpLogin& login = bench.Login;
+double CurlSeconds(const TBench& bench) {
+    const TFtpLogin& login = bench.Race.Login;
+    const QString& remoteDir = bench.Race.RemoteDir;
+    const QString& file = bench.Race.File;
     const QString url =
         QStringLiteral("ftp://%1:%2%3/").arg(login.Host).arg(login.Port).arg(remoteDir);
     QStringList arguments = {QStringLiteral("-sS"),
@@ -69,51 +70,24 @@ double CurlSeconds(const TBench& bench, const QString& remoteDir, const QString&
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser options;
-    options.addOptions(
-        {{QStringLiteral("host"), QStringLiteral("server"), QStringLiteral("h"),
-          QStringLiteral("127.0.0.1")},
-         {QStringLiteral("port"), QStringLiteral("port"), QStringLiteral("n")},
-         {QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("u")},
-         {QStringLiteral("password"), QStringLiteral("password"), QStringLiteral("p")},
-         {QStringLiteral("dir"), QStringLiteral("remote folder"), QStringLiteral("d"),
-          QStringLiteral("/")},
-         {QStringLiteral("file"), QStringLiteral("file to send"), QStringLiteral("f")},
-         {QStringLiteral("rounds"), QStringLiteral("rounds"), QStringLiteral("r"),
-          QStringLiteral("3")},
+    TUploadRace::AddOptions(
+        options, QStringLiteral("/"),
+        {{QStringLiteral("password"), QStringLiteral("password"), QStringLiteral("p")},
          {QStringLiteral("protocol"), QStringLiteral("0 FTP, 1 FTPS with AUTH TLS"),
           QStringLiteral("n"), QStringLiteral("0")},
          {QStringLiteral("ca-file"), QStringLiteral("the server's authority (PEM)"),
           QStringLiteral("pem")},
          {QStringLiteral("passive"), QStringLiteral("passive data connections for both")}});
     options.process(app);
-    const TBench bench{
-        {options.value(QStringLiteral("host")), options.value(QStringLiteral("user")),
-         options.value(QStringLiteral("password")),
-         quint16(options.value(QStringLiteral("port")).toUInt()),
-         options.isSet(QStringLiteral("passive")),
-         FtpProtocolFromNumber(options.value(QStringLiteral("protocol")).toInt())},
-        options.value(QStringLiteral("ca-file"))};
-    const QString dir = options.value(QStringLiteral("dir"));
-    const QString file = options.value(QStringLiteral("file"));
-    const int rounds = options.value(QStringLiteral("rounds")).toInt();
-    const double megabytes = QFileInfo(file).size() / 1e6;
-
-    double own = std::numeric_limits<double>::max();
-    double curl = own;
-    try {
-        for (int i = 0; i < rounds; ++i) {
-            own = std::min(own, OwnSeconds(bench, dir, file));
-            curl = std::min(curl, CurlSeconds(bench, dir, file));
-        }
-    } catch (const TError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    std::printf("file           %.1f MB, best of %d rounds, %s, %s\n", megabytes, rounds,
-                bench.Login.Protocol == TFtpProtocol::Ftp ? "FTP" : "FTPS (AUTH TLS)",
-                bench.Login.Passive ? "passive" : "active");
-    std::printf("TFtpClient     %8.1f MB/s (%.3f s)\n", megabytes / own, own);
-    std::printf("curl           %8.1f MB/s (%.3f s)\n", megabytes / curl, curl);
-    std::printf("ratio          %8.2f (client / curl)\n", curl / own);
-    return 0;
+    TBench bench{TUploadRace::FromOptions(options), options.value(QStringLiteral("ca-file"))};
+    TFtpLogin& login = bench.Race.Login;
+    login.Password = options.value(QStringLiteral("password"));
+    login.Passive = options.isSet(QStringLiteral("passive"));
+    login.Protocol = FtpProtocolFromNumber(options.value(QStringLiteral("protocol")).toInt());
+    const QString heading = QStringLiteral("%1, %2").arg(
+        login.Protocol == TFtpProtocol::Ftp ? "FTP" : "FTPS (AUTH TLS)",
+        login.Passive ? "passive" : "active");
+    return bench.Race.Run(
+        heading, "TFtpClient", [&] { return OwnSeconds(bench); }, "curl",
+        [&] { return CurlSeconds(bench); });
 }
