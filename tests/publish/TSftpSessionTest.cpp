@@ -5,6 +5,7 @@
 #include "TError.h"
 #include "TFtpSession.h"
 #include "TScriptedDialogue.h"
+#include "TSshServerTest.h"
 #include "TSshTestServer.h"
 #include "TTestSupport.h"
 
@@ -23,13 +24,12 @@ namespace {
 
 constexpr int TimeoutMs = 5000;
 
-class TSftpSessionTest : public ::testing::Test {
+class TSftpSessionTest : public testsupport::TSshServerTest {
 protected:
     void SetUp() override {
-        if (!TSshTestServer::IsInstalled())
-            GTEST_SKIP() << "sshd not installed";
-        FServer = std::make_unique<TSshTestServer>();
-        FClientHome = std::make_unique<testsupport::TSshClientHome>(FServer->ClientHome());
+        TSshServerTest::SetUp();
+        if (IsSkipped())
+            return;
         QDir(FServer->Home()).mkpath(u"画像"_s);
         FSession.SetFtpConfig(FServer->Config());
     }
@@ -42,8 +42,6 @@ protected:
         FSession.AddUploadFile(remoteDir, path, name);
     }
 
-    std::unique_ptr<TSshTestServer> FServer;
-    std::unique_ptr<testsupport::TSshClientHome> FClientHome;
     testsupport::TScratchDir FLocal;
     TScriptedDialogue FDialogue;
     TFtpSession FSession{FDialogue, TimeoutMs};

@@ -7,6 +7,7 @@
 #include "TProftpdSftpServer.h"
 #include "TSftpClient.h"
 #include "TSshAgent.h"
+#include "TSshServerTest.h"
 #include "TSshTestServer.h"
 #include "TTestSupport.h"
 
@@ -31,13 +32,12 @@ namespace {
 constexpr int TimeoutMs = 5000;
 
 // A server with a client home of its own (HOME) and no agent, unless a test gives one.
-class TSftpClientTest : public ::testing::Test {
+class TSftpClientTest : public testsupport::TSshServerTest {
 protected:
     void SetUp() override {
-        if (!TSshTestServer::IsInstalled())
-            GTEST_SKIP() << "sshd not installed";
-        FServer = std::make_unique<TSshTestServer>();
-        FClientHome = std::make_unique<testsupport::TSshClientHome>(FServer->ClientHome());
+        TSshServerTest::SetUp();
+        if (IsSkipped())
+            return;
         FClient.SetStatusHandler([this](const QString& text) { FStatus << text; });
         FClient.SetHostKeyHandler([this](const THostKeyQuestion& question) {
             FHostKeyQuestions << question;
@@ -54,8 +54,6 @@ protected:
     }
     QString Status() const { return FStatus.join(u'|'); }
 
-    std::unique_ptr<TSshTestServer> FServer;
-    std::unique_ptr<testsupport::TSshClientHome> FClientHome;
     TSftpClient FClient{TimeoutMs};
     QStringList FStatus;
     QList<THostKeyQuestion> FHostKeyQuestions;

@@ -7,6 +7,7 @@
 #include "TCodePage.h"
 #include "TDialogScript.h"
 #include "TFtpDirDriving.h"
+#include "TSshServerTest.h"
 #include "TSshTestServer.h"
 #include "TTestSupport.h"
 #include "UnitFormHtmlPreview.h"
@@ -26,13 +27,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TFormFtpDirSftpTest : public ::testing::Test {
+class TFormFtpDirSftpTest : public testsupport::TSshServerTest {
 protected:
     void SetUp() override {
-        if (!TSshTestServer::IsInstalled())
-            GTEST_SKIP() << "sshd not installed";
-        FServer = std::make_unique<TSshTestServer>();
-        FClientHome = std::make_unique<testsupport::TSshClientHome>(FServer->ClientHome());
+        TSshServerTest::SetUp();
+        if (IsSkipped())
+            return;
         QDir(FServer->Home()).mkpath(u"画像"_s);
         FHome = QFileInfo(FServer->Home()).canonicalFilePath();
     }
@@ -47,8 +47,6 @@ protected:
     QString KnownHosts() const { return FServer->SshFolder() + u"/known_hosts"_s; }
 
     testsupport::TScratchDir FLocal;
-    std::unique_ptr<TSshTestServer> FServer;
-    std::unique_ptr<testsupport::TSshClientHome> FClientHome;
     QString FHome;  // as the server names it
 };
 
