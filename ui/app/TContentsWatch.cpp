@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSet>
 
 namespace {
@@ -18,7 +19,7 @@ void ConnectModel(const QAbstractItemModel* model, QObject* context,
 
 }  // namespace
 
-void TContentsWatch::Connect(QWidget* root, QObject* context,
+void TContentsWatch::Connect(const QWidget* root, QObject* context,
                              const std::function<void()>& onChange) {
     // A drop-down's own list is watched through the drop-down's choice.
     QSet<const QAbstractItemModel*> choices;
@@ -30,8 +31,11 @@ void TContentsWatch::Connect(QWidget* root, QObject* context,
         if (view->model() && !choices.contains(view->model()))
             ConnectModel(view->model(), context, onChange);
     }
+    // A date or time picker's text is a line edit of its own.
     for (const QLineEdit* edit : root->findChildren<QLineEdit*>())
         QObject::connect(edit, &QLineEdit::textChanged, context, onChange);
+    for (const QPlainTextEdit* edit : root->findChildren<QPlainTextEdit*>())
+        QObject::connect(edit, &QPlainTextEdit::textChanged, context, onChange);
     for (const QCheckBox* box : root->findChildren<QCheckBox*>())
         QObject::connect(box, &QCheckBox::toggled, context, onChange);
 }

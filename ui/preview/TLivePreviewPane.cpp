@@ -1,11 +1,7 @@
 #include "TLivePreviewPane.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
@@ -17,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "TContentsWatch.h"
 #include "TPreviewJob.h"
 #include "TPreviewPage.h"
 #include "TPreviewSchemeHandler.h"
@@ -145,20 +142,10 @@ void TLivePreviewPane::GiveRoomBack() {
 }
 
 void TLivePreviewPane::WatchEdits(const QWidget& form) {
-    const auto watch = [this](auto* control, auto signal) {
-        connect(control, signal, this, &TLivePreviewPane::Changed, Qt::UniqueConnection);
-    };
-    for (auto* box : form.findChildren<QLineEdit*>())
-        watch(box, &QLineEdit::textChanged);
-    for (auto* box : form.findChildren<QPlainTextEdit*>())
-        watch(box, &QPlainTextEdit::textChanged);
-    for (auto* picker : form.findChildren<QDateTimeEdit*>())
-        watch(picker, &QDateTimeEdit::dateTimeChanged);
-    for (auto* list : form.findChildren<QComboBox*>())
-        watch(list, &QComboBox::currentIndexChanged);
+    TContentsWatch::Connect(&form, this, [this] { Changed(); });
     // "設定" changes what a frame makes of its value without touching the value.
     for (auto* button : form.findChildren<QAbstractButton*>())
-        watch(button, &QAbstractButton::clicked);
+        connect(button, &QAbstractButton::clicked, this, &TLivePreviewPane::Changed);
 }
 
 const TGeneratedPage* TLivePreviewPane::Page() const {
